@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/Application.h"
+#include "platform/AudioDevice.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/store/Prefs.h"
+
+namespace cr {
+
+// The engine's services, reached by game code through its components (`services()`), never
+// through globals. The application owns one; tests make their own with stores in memory.
+class Services {
+public:
+    // Stores on disk in `dataDir` (created if missing).
+    static std::unique_ptr<Services> OnDisk(const std::filesystem::path& dataDir);
+    // Stores in memory, silent audio: for tests.
+    static std::unique_ptr<Services> InMemory(std::filesystem::path dataDir = {});
+
+    Time time;
+    Random random;
+    Log log;
+    MainThreadQueue mainThread;
+    Application application;
+
+    Prefs& prefs() { return *prefs_; }
+    Prefs& plainPrefs() { return *plainPrefs_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    AudioDevice& audio() { return *audio_; }
+    void SetAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+
+private:
+    Services() = default;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Prefs> plainPrefs_;
+    std::unique_ptr<AudioDevice> audio_ = std::make_unique<SilentAudio>();
+};
+
+}  // namespace cr

@@ -1,0 +1,80 @@
+#include "platform/store/MapPrefs.h"
+
+namespace cr {
+
+template <class T>
+const T* MapPrefs::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+bool MapPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int MapPrefs::GetInt(std::string_view key, int fallback) const {
+    auto* v = Find<int>(key);
+    return v ? *v : fallback;
+}
+
+float MapPrefs::GetFloat(std::string_view key, float fallback) const {
+    auto* v = Find<float>(key);
+    return v ? *v : fallback;
+}
+
+std::string MapPrefs::GetString(std::string_view key, std::string_view fallback) const {
+    auto* v = Find<std::string>(key);
+    return v ? *v : std::string(fallback);
+}
+
+bool MapPrefs::GetBool(std::string_view key, bool fallback) const {
+    auto* v = Find<bool>(key);
+    return v ? *v : fallback;
+}
+
+void MapPrefs::Set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    Persist();
+}
+
+void MapPrefs::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    Persist();
+}
+
+nlohmann::json MapPrefs::ToJson() const {
+    static constexpr const char* kTypes[] = {"int", "float", "string", "bool"};
+    auto json = nlohmann::json::object();
+    for (auto& [key, value] : values_)
+        std::visit([&](auto& v) { json[key] = {kTypes[value.index()], v}; }, value);
+    return json;
+}
+
+std::string MapPrefs::FromJson(const nlohmann::json& json) {
+    if (!json.is_object()) return "the top level is not an object";
+    std::map<std::string, Value, std::less<>> loaded;
+    for (auto& [key, entry] : json.items()) {
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string())
+            return "entry \"" + key + "\" is not a [type, value] pair";
+        const auto& type = entry[0].get_ref<const std::string&>();
+        const auto& v = entry[1];
+        if (type == "int" && v.is_number_integer())
+            loaded.emplace(key, v.get<int>());
+        else if (type == "float" && v.is_number())
+            loaded.emplace(key, v.get<float>());
+        else if (type == "string" && v.is_string())
+            loaded.emplace(key, v.get<std::string>());
+        else if (type == "bool" && v.is_boolean())
+            loaded.emplace(key, v.get<bool>());
+        else
+            return "entry \"" + key + "\" has a value that does not match its type \"" + type + "\"";
+    }
+    values_ = std::move(loaded);
+    return {};
+}
+
+}  // namespace cr

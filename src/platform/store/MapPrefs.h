@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/Prefs.h"
+
+namespace cr {
+
+// Prefs kept as a typed map in memory. Subclasses persist the whole map after every change;
+// this class alone is the in-memory store tests use.
+class MapPrefs : public Prefs {
+public:
+    using Value = std::variant<int, float, std::string, bool>;
+
+    bool HasKey(std::string_view key) const override;
+    int GetInt(std::string_view key, int fallback = 0) const override;
+    float GetFloat(std::string_view key, float fallback = 0) const override;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
+    bool GetBool(std::string_view key, bool fallback = false) const override;
+
+    void SetInt(std::string_view key, int value) override { Set(key, value); }
+    void SetFloat(std::string_view key, float value) override { Set(key, value); }
+    void SetString(std::string_view key, std::string_view value) override {
+        Set(key, std::string(value));
+    }
+    void SetBool(std::string_view key, bool value) override { Set(key, value); }
+    void DeleteKey(std::string_view key) override;
+
+protected:
+    virtual void Persist() {}
+    // The map as JSON ({"key": ["int", 3], ...}) and back; a malformed entry is an error.
+    nlohmann::json ToJson() const;
+    // Returns an error text, or empty on success (the map is then replaced).
+    std::string FromJson(const nlohmann::json& json);
+
+private:
+    void Set(std::string_view key, Value value);
+    template <class T>
+    const T* Find(std::string_view key) const;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace cr

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace cr {
+
+class Text;
+
+// A control that runs its click actions when pressed and released over it, while it is active
+// and interactable. Its look is a tint of the image on the same object.
+class Button : public Component {
+public:
+    using Action = std::function<void()>;
+
+    void AddListener(Action action) { onClick_.push_back(std::move(action)); }
+    void RemoveAllListeners() { onClick_.clear(); }
+    // A press as a player makes it: refused (false) when hidden or not interactable.
+    bool Click();
+
+    // The label: the first text label in the button's subtree, if any.
+    Text* Label() const;
+
+    bool interactable = true;
+    bool pressed = false;  // held down right now (set by the back end)
+    Color normalTint{1, 1, 1, 1};
+    Color pressedTint{0.82f, 0.82f, 0.82f, 1};
+    Color disabledTint{0.55f, 0.55f, 0.6f, 0.7f};
+    Color CurrentTint() const;
+
+private:
+    std::vector<Action> onClick_;
+};
+
+}  // namespace cr
