@@ -1,6 +1,82 @@
-#include <cstdio>
+// The game's entry point: parses the command line, builds the scene and runs it in a window or
+// headless, optionally driven by a script.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("caseroll");
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "platform/DataDir.h"
+#include "platform/Scene.h"
+#include "platform/SceneDump.h"
+#include "platform/ScriptRunner.h"
+#include "platform/Services.h"
+#include "platform/headless/HeadlessFrontend.h"
+#include "scene/MainScene.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    long long seed = -1;
+    std::string script;
+    bool dumpScene = false;
+    long frames = -1;
+    std::string art = CASEROLL_ART_DIR;
+    cr::SceneConfig scene;
+};
+
+std::unique_ptr<cr::Frontend> MakeFrontend(const Options& options, cr::Scene& scene) {
+    if (!options.headless) {
+        std::cerr << "this build has no window back end yet; running headless\n";
+    }
+    return std::make_unique<cr::HeadlessFrontend>(scene, options.frames);
+}
+
+int Run(const Options& options) {
+    auto services = cr::Services::OnDisk(options.dataDir.empty() ? cr::DefaultDataDir() : std::filesystem::path(options.dataDir));
+    if (options.seed >= 0) services->random.Seed(static_cast<std::uint64_t>(options.seed));
+    cr::Scene scene(*services);
+    if (auto error = cr::BuildMainScene(scene, options.scene); !error.empty()) {
+        std::cerr << "caseroll: " << error << '\n';
+        return 1;
+    }
+    auto frontend = MakeFrontend(options, scene);
+    frontend->Frame(cr::ScriptRunner::kFrameStep);  // the scene wakes up and starts
+    if (options.dumpScene) cr::DumpScene(scene, std::cout);
+
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::cerr << "caseroll: cannot read the script " << options.script << '\n';
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        cr::ScriptRunner runner(*frontend, std::cout, std::cerr);
+        return runner.Run(text.str(), options.script);
+    }
+    if (options.dumpScene) return 0;
+    frontend->RunUntilQuit();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Caseroll: open cases of weapon skins"};
+    app.add_flag("--headless", options.headless, "Run without window or sound, at a fixed 1/60 s step");
+    app.add_option("--data-dir", options.dataDir, "Where every file of the player lives");
+    app.add_option("--seed", options.seed, "Seed of the random numbers, for repeatable runs");
+    app.add_option("--script", options.script, "Drive the game from a script file, then exit");
+    app.add_flag("--dump-scene", options.dumpScene, "Print the scene tree after the first frame");
+    app.add_option("--frames", options.frames, "Headless: stop after this many frames");
+    app.add_option("--hub", options.scene.hubUrl, "Address of the hub service");
+    app.add_option("--content", options.scene.contentDir, "The content folder");
+    app.add_option("--art", options.art, "The folder of generated pictures and sounds");
+    CLI11_PARSE(app, argc, argv);
+    return Run(options);
 }

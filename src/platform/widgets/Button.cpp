@@ -1,6 +1,7 @@
 #include "platform/widgets/Button.h"
 
 #include "platform/GameObject.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 
 namespace cr {
@@ -18,6 +19,10 @@ bool Button::Click() {
 }
 
 Text* Button::Label() const { return gameObject().GetComponentInChildren<Text>(); }
+
+Image* Button::TargetImage() const {
+    return targetGraphic ? targetGraphic.get() : gameObject().GetComponent<Image>();
+}
 
 Color Button::CurrentTint() const {
     if (!interactable) return disabledTint;

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 
 namespace cr {
 
+class Image;
 class Text;
 
-// A control that runs its click actions when pressed and released over it, while it is active
-// and interactable. Its look is a tint of the image on the same object.
+// A control that runs its click actions when pressed and released over its rectangle, while it
+// is active and interactable. Its look is a tint of its target image.
 class Button : public Component {
 public:
     using Action = std::function<void()>;
@@ -23,6 +25,10 @@ public:
 
     // The label: the first text label in the button's subtree, if any.
     Text* Label() const;
+
+    // The image that shows the button's state; empty means the image on the same object.
+    Ref<Image> targetGraphic;
+    Image* TargetImage() const;
 
     bool interactable = true;
     bool pressed = false;  // held down right now (set by the back end)

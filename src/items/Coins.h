@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace cr {
+
+class Prefs;
+class Text;
+
+// The coin wallet, on "Camera". It keeps no balance in memory: every operation reads the
+// settings store and writes it back, and the stored value is the balance plus `sum`.
+class Coins : public Component {
+public:
+    // A fixed offset of the stored value; every build that reads an existing store must use the
+    // same one. Kept small because the store holds a float: a large offset would eat the cents.
+    static constexpr int sum = 17;
+
+    Ref<Text> coinsText;
+    float startCoins = 0;
+
+    float CoinsLoad() const;
+    void CoinsSave(float coins);
+    void AddCoins(float amount);
+    // Does not check the balance; the caller does.
+    void SubtractionCoins(float amount);
+
+protected:
+    // New player: startCoins; a balance below 0 is reset at start; then the label.
+    void Awake() override;
+
+private:
+    void RefreshLabel();
+    Prefs& prefs() const;
+};
+
+}  // namespace cr

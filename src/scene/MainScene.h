@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace cr {
+
+class Scene;
+
+struct SceneConfig {
+    std::string contentDir = CASEROLL_CONTENT_DIR;
+    std::string hubUrl = "http://127.0.0.1:5000/hub";
+    // What a new player starts with: enough for a few cases.
+    float startCoins = 250;
+};
+
+// Assembles the main scene from the subsystems' builders and content/. Returns an error text
+// naming the file and what is wrong when content cannot be loaded, or empty.
+std::string BuildMainScene(Scene& scene, const SceneConfig& config);
+
+}  // namespace cr

@@ -1,0 +1,58 @@
+#include "scene/Ui.h"
+
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+
+namespace cr::ui {
+
+GameObject& Fill(GameObject& parent, std::string name, float left, float bottom, float right, float top) {
+    GameObject& child = parent.AddChild(std::move(name));
+    child.rect().Stretch(left, bottom, right, top);
+    return child;
+}
+
+Image& Panel(GameObject& parent, std::string name, Color color, float radius) {
+    return Fill(parent, std::move(name)).AddComponent<Image>(color, radius);
+}
+
+Text& Label(GameObject& parent, std::string name, std::string text, float size, TextAlign align,
+            Color color, bool bold) {
+    Text& t = Fill(parent, std::move(name)).AddComponent<Text>(std::move(text));
+    t.fontSize = size;
+    t.align = align;
+    t.color = color;
+    t.bold = bold;
+    return t;
+}
+
+Button& MakeButton(GameObject& parent, std::string name, std::string label, ButtonStyle style, float size) {
+    GameObject& object = parent.AddChild(std::move(name));
+    object.rect().sizeDelta = {400, 120};
+    Color background = style == ButtonStyle::Primary     ? kAccent
+                       : style == ButtonStyle::Secondary ? kRaised
+                                                         : Color{0, 0, 0, 0};
+    auto& image = object.AddComponent<Image>(background, kPanelRadius);
+    image.raycastTarget = true;
+    if (style == ButtonStyle::Secondary) {
+        image.outlineColor = kOutline;
+        image.outlineWidth = 3;
+    }
+    auto& button = object.AddComponent<Button>();
+    Color textColor = style == ButtonStyle::Primary ? kBackgroundBottom : kText;
+    Label(object, "Label", std::move(label), size, TextAlign::Center, textColor, true);
+    return button;
+}
+
+GameObject& Modal(GameObject& parent, std::string name, Vec2 panelSize) {
+    GameObject& dimmer = Fill(parent, std::move(name));
+    dimmer.AddComponent<Image>(kDim).raycastTarget = true;
+    GameObject& panel = dimmer.AddChild("Panel");
+    panel.rect().sizeDelta = panelSize;
+    auto& image = panel.AddComponent<Image>(kPanel, kPanelRadius);
+    image.outlineColor = kOutline;
+    image.outlineWidth = 3;
+    image.raycastTarget = true;
+    return panel;
+}
+
+}  // namespace cr::ui

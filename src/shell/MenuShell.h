@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+#include "platform/Handle.h"
+
+namespace cr {
+
+class GameObject;
+class Scene;
+class Text;
+
+// The frame every screen lives in: the top bar with the section name and the balance, the
+// sections between the bars, and the bottom bar that switches them.
+struct MenuShell {
+    enum Section { kCases, kInventory, kMiniGames, kProfile, kChat, kSettings, kSectionCount };
+
+    GameObject* canvas = nullptr;
+    GameObject* center = nullptr;  // "Canvas/Center": holds the sections and the mini-game screens
+    GameObject* modals = nullptr;  // above everything: windows, messages, notices
+    Text* balance = nullptr;       // the wallet's label
+    std::array<GameObject*, kSectionCount> sections{};
+};
+
+MenuShell BuildMenuShell(Scene& scene);
+// Fills every section that no subsystem has filled with an honest "coming soon" panel.
+void AddComingSoonPanels(MenuShell& shell);
+
+}  // namespace cr
