@@ -13,8 +13,9 @@ class Text;
 class Coins : public Component {
 public:
     // A fixed offset of the stored value; every build that reads an existing store must use the
-    // same one. Kept small because the store holds a float: a large offset would eat the cents.
-    static constexpr int sum = 17;
+    // same one. It is 0: the store is sealed, so an offset hides nothing more, and any other
+    // value costs precision in the stored float (with 17, two sales of 0.03 showed 0.06000137).
+    static constexpr int sum = 0;
 
     Ref<Text> coinsText;
     float startCoins = 0;

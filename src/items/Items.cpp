@@ -1,5 +1,8 @@
 #include "items/Items.h"
 
+#include <charconv>
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/store/AtomicFile.h"
@@ -31,6 +34,13 @@ std::optional<Color> Items::RarityColor(int id) const {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The double with the float's shortest decimal form, so 0.62f is written as 0.62.
+double Authored(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::strtod(std::string(text, result.ptr).c_str(), nullptr);
+}
 
 std::string ParseEntry(const Json& j, ItemsParanetrs& e) {
     if (!j.is_object()) return "is not an object";
@@ -80,13 +90,13 @@ std::string LoadCatalogue(const std::string& path, Items& items) {
 std::string SaveCatalogue(const std::string& path, const Items& items) {
     Json j;
     j["colors"] = Json::array();
-    for (auto& c : items.colors) j["colors"].push_back({c.r, c.g, c.b, c.a});
+    for (auto& c : items.colors) j["colors"].push_back({Authored(c.r), Authored(c.g), Authored(c.b), Authored(c.a)});
     j["item"] = Json::array();
     for (auto& e : items.item)
         j["item"].push_back({{"name", e.name},
                              {"urlNameSkinsTexture", e.urlNameSkinsTexture},
                              {"items", e.items},
-                             {"itemsPricent", e.itemsPricent},
+                             {"itemsPricent", Authored(e.itemsPricent)},
                              {"color", static_cast<std::int32_t>(e.color)},
                              {"objectGun", static_cast<std::int32_t>(e.objectGun)}});
     return WriteFileAtomic(path, j.dump(2) + "\n");

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Log.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/FilePrefs.h"
+
+namespace cr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("caseroll-prefs-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Log log;
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.SetEchoLevel(Log::Level::Error);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::vector<fs::path> Files() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(PrefsTest, KeepsEachTypeAcrossRestartsAndReadsMissingOrMistypedKeysAsDefaults) {
+    {
+        SealedPrefs prefs(dir, log);
+        prefs.SetInt("id", 7);
+        prefs.SetFloat("Coins", 117.5f);
+        prefs.SetString("Language", "RU");
+        prefs.SetBool("Rememble", true);
+        prefs.SetString("Mail", "");
+    }
+    SealedPrefs prefs(dir, log);
+    EXPECT_EQ(prefs.GetInt("id"), 7);
+    EXPECT_EQ(prefs.GetFloat("Coins"), 117.5f);
+    EXPECT_EQ(prefs.GetString("Language"), "RU");
+    EXPECT_TRUE(prefs.GetBool("Rememble"));
+    EXPECT_TRUE(prefs.HasKey("Mail")) << "a stored empty text is told from a missing key";
+    EXPECT_FALSE(prefs.HasKey("Password"));
+    EXPECT_EQ(prefs.GetInt("missing"), 0);
+    EXPECT_EQ(prefs.GetFloat("missing"), 0.f);
+    EXPECT_EQ(prefs.GetString("missing"), "");
+    EXPECT_FALSE(prefs.GetBool("missing"));
+    EXPECT_EQ(prefs.GetInt("Coins"), 0) << "a float key read as int gives the default";
+    prefs.DeleteKey("id");
+    EXPECT_FALSE(SealedPrefs(dir, log).HasKey("id"));
+}
+
+TEST_F(PrefsTest, ValuesAreNotReadableAsPlainTextAndTheKeyIsOwnerOnly) {
+    SealedPrefs prefs(dir, log);
+    prefs.SetFloat("Coins", 123456.f);
+    prefs.SetString("Password", "hunter2-secret");
+    auto bytes = ReadWholeFile(dir / "settings.dat");
+    ASSERT_TRUE(bytes);
+    for (const char* plain : {"Coins", "123456", "hunter2-secret", "Password"})
+        EXPECT_EQ(bytes->find(plain), std::string::npos) << plain;
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "settings.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(PrefsTest, AnEditedOrDamagedFileIsKeptAsideNeverOverwritten) {
+    {
+        SealedPrefs prefs(dir, log);
+        prefs.SetFloat("Coins", 42.f);
+    }
+    auto original = ReadWholeFile(dir / "settings.dat");
+    std::string tampered = *original;
+    tampered[tampered.size() - 3] ^= 0x5A;
+    ASSERT_TRUE(WriteFileAtomic(dir / "settings.dat", tampered).empty());
+
+    SealedPrefs prefs(dir, log);
+    EXPECT_FALSE(prefs.HasKey("Coins"));
+    EXPECT_TRUE(log.Contains("settings.dat cannot be read"));
+    prefs.SetFloat("Coins", 5.f);
+    bool keptAside = false;
+    for (auto& f : Files())
+        if (f.string().starts_with("settings.dat.damaged-")) {
+            keptAside = true;
+            EXPECT_EQ(*ReadWholeFile(dir / f), tampered) << "the damaged bytes are kept as they were";
+        }
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(PrefsTest, PlainPrefsRejectMalformedEntriesAndKeepTheFile) {
+    ASSERT_TRUE(WriteFileAtomic(dir / "plain-prefs.json", R"({"day": ["int", "three"]})").empty());
+    PlainPrefs prefs(dir, log);
+    EXPECT_FALSE(prefs.HasKey("day"));
+    EXPECT_TRUE(log.Contains("does not match its type"));
+    prefs.SetInt("day", 3);
+    EXPECT_EQ(PlainPrefs(dir, log).GetInt("day"), 3);
+}
+
+TEST_F(PrefsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
+    auto file = dir / "Date.xml";
+    ASSERT_TRUE(WriteFileAtomic(file, "old contents that are longer").empty());
+    ASSERT_TRUE(WriteFileAtomic(file, "new").empty());
+    EXPECT_EQ(*ReadWholeFile(file), "new");
+    EXPECT_EQ(Files(), (std::vector<fs::path>{"Date.xml"}));
+    EXPECT_FALSE(WriteFileAtomic(dir / "no-such-folder" / "x", "y").empty());
+}
+
+}  // namespace
+}  // namespace cr
