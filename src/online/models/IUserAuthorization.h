@@ -1,0 +1,14 @@
+#pragma once
+
+#include "online/models/Json.h"
+
+namespace cr {
+
+// The credentials part shared by the account requests and the user record. The shared views
+// of the wire records are plain bases holding their properties.
+struct IUserAuthorization {
+    Text Mail;
+    Text Password;
+};
+
+}  // namespace cr
