@@ -8,7 +8,7 @@ namespace cr {
 
 // One chat message with a copy of its sender's public profile.
 struct Chat : IUserInfo, IUserStatistick {
-    Text Messages;
+    WireText Messages;
 
     Chat() = default;
     // Copies the sender's public profile (texts as they are); the message and the statistics

@@ -7,8 +7,8 @@ namespace cr {
 // The credentials part shared by the account requests and the user record. The shared views
 // of the wire records are plain bases holding their properties.
 struct IUserAuthorization {
-    Text Mail;
-    Text Password;
+    WireText Mail;
+    WireText Password;
 };
 
 }  // namespace cr

@@ -5,7 +5,7 @@
 namespace cr {
 namespace {
 
-Json ParsedOrNull(const Text& text) {
+Json ParsedOrNull(const WireText& text) {
     if (!text) return nullptr;
     return ParseText(*text);
 }

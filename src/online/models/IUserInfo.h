@@ -16,14 +16,14 @@ namespace cr {
 // and setting one stores its compact JSON text (an absent value as "null").
 struct IUserInfo {
     int Id = 0;
-    Text ConnectionId;
-    Text Nicename;
+    WireText ConnectionId;
+    WireText Nicename;
     int ActivePin = 0;
-    Text Pin;
+    WireText Pin;
     int ActiveStripes = 0;
-    Text Stripe;
+    WireText Stripe;
     int Xp = 0;
-    Text Status;
+    WireText Status;
     std::int64_t ChatBlocking = 0;
 
     std::optional<std::vector<cr::Pin>> Pins() const;

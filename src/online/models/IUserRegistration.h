@@ -5,8 +5,8 @@
 namespace cr {
 
 struct IUserRegistration : IUserAuthorization {
-    Text Password2;
-    Text Nicename;
+    WireText Password2;
+    WireText Nicename;
 };
 
 }  // namespace cr

@@ -4,7 +4,7 @@
 
 namespace cr {
 
-bool ReadValue(const Json& value, Text& out) {
+bool ReadValue(const Json& value, WireText& out) {
     if (value.is_null()) {
         out.reset();
         return true;
@@ -44,7 +44,7 @@ bool ReadValue(const Json& value, bool& out) {
     return true;
 }
 
-Json WriteValue(const Text& value) {
+Json WriteValue(const WireText& value) {
     if (!value) return nullptr;
     return *value;
 }

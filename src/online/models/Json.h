@@ -12,7 +12,7 @@ namespace cr {
 using Json = nlohmann::ordered_json;
 
 // A text property of a wire record; absent is written as null.
-using Text = std::optional<std::string>;
+using WireText = std::optional<std::string>;
 
 // Outcome of reading a record from JSON: the record, or a message saying what was wrong.
 template <class T>
@@ -25,7 +25,7 @@ struct Parsed {
 };
 
 // Typed reads of one JSON value; false when the value has the wrong type or range.
-bool ReadValue(const Json& value, Text& out);
+bool ReadValue(const Json& value, WireText& out);
 bool ReadValue(const Json& value, int& out);
 bool ReadValue(const Json& value, std::int64_t& out);
 bool ReadValue(const Json& value, bool& out);
@@ -38,7 +38,7 @@ bool ReadValue(const Json& value, E& out) {
     return true;
 }
 
-Json WriteValue(const Text& value);
+Json WriteValue(const WireText& value);
 inline Json WriteValue(int value) {
     return value;
 }
