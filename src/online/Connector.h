@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/models/Update.h"
+#include "online/models/User.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace cr {
+
+class Button;
+class Coins;
+class GameObject;
+class HubConnection;
+class InputField;
+class Text;
+class Toggle;
+
+// The hub client of the game, on "Connecter": owns the one hub connection and the logged-in
+// player's record, and carries the account, progress, profile and chat operations. Its
+// operations are spread over one file per concern (hub, account, progress).
+class Connector : public Component {
+public:
+    Connector();
+    ~Connector() override;
+
+    // --- hub connection ---
+    std::string serverUrl = "http://127.0.0.1:5000/hub";
+    std::string version = "1.0.0";
+    // The application's id in the store; the update notice opens its page.
+    std::string storeAppId = "com.caseroll.game";
+    std::unique_ptr<HubConnection> hubConnection;
+    std::optional<User> myDateInfo;
+    Ref<GameObject> panelUpdate;
+    Ref<Text> textUpdate;
+    std::vector<std::function<void()>> ActionOnSuccessfulRegistration;
+    std::function<void(const std::string&)> ActionDisconnect;
+    Ref<Coins> coins;
+
+    // The connection exists and is connected.
+    bool Connection() const;
+    // Connected and someone is logged in.
+    bool Online() const { return Connection() && myDateInfo.has_value(); }
+    // Makes a new connection unless one is connecting or connected; never waits for it.
+    Routine Connect();
+    void HubConnection_OnConnected();
+    void Disconnect(const std::string& news);
+    void OpenGooglePlay();
+
+    // --- progress ---
+    float timer = 0;
+    Ref<GameObject> panelLevelUp;
+    Ref<Text> textLevelUpMessage;
+    Ref<Text> textLevelUp;
+    Ref<GameObject> panelSetting, panelStatistic, buttonBackSetting, buttonBackProfil;
+    Ref<Text> textSettingAndStatistic;
+
+    // Reports one event to the hub when someone is logged in.
+    void SetStatistick(cr::Update update);
+    void LevelUp(int reward);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    // Invokes a hub method without waiting, whatever the state; the hub client drops it when
+    // the connection is not up.
+    void SendToHub(const std::string& method, Json argument);
+    void RegisterHandlers();
+    void TimeInGameStep(float dt);
+};
+
+}  // namespace cr
