@@ -2,6 +2,7 @@
 
 #include "items/Coins.h"
 #include "items/ItemsScene.h"
+#include "online/OnlineScene.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Text.h"
 #include "shell/MenuShell.h"
@@ -12,6 +13,7 @@ namespace cr {
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     ItemsObjects items = BuildItemsObjects(scene, config.contentDir, config.startCoins);
     if (!items.error.empty()) return items.error;
+    BuildOnlineObjects(scene, config.hubUrl);
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
     AddComingSoonPanels(shell);
