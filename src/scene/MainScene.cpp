@@ -1,6 +1,7 @@
 #include "scene/MainScene.h"
 
 #include "items/Coins.h"
+#include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
 #include "online/OnlineScene.h"
 #include "platform/Scene.h"
@@ -16,6 +17,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     BuildOnlineObjects(scene, config.hubUrl);
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
+    BuildInventorySection(items.coins->gameObject(), shell);
     AddComingSoonPanels(shell);
     return {};
 }

@@ -1,0 +1,60 @@
+#include "items/DropCard.h"
+
+#include "items/Drop.h"
+#include "platform/GameObject.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "scene/Ui.h"
+
+namespace cr {
+namespace {
+
+constexpr float kBodyHeight = 92;
+constexpr float kInset = 4;
+
+// The selection mark of a picker card: an accent outline with a check in the corner.
+void BuildSelectionMark(GameObject& card) {
+    GameObject& mark = ui::Fill(card, "True");
+    auto& outline = mark.AddComponent<Image>(Color{0, 0, 0, 0}, ui::kCardRadius);
+    outline.outlineColor = ui::kAccent;
+    outline.outlineWidth = 6;
+    GameObject& check = mark.AddChild("Check");
+    check.rect().Place({1, 1}, {-8, -8}, {48, 48}, {1, 1});
+    check.AddComponent<Image>(ui::kAccent, 24);
+    ui::Label(check, "Mark", "✓", ui::kSmall, TextAlign::Center, ui::kBackgroundBottom, true);
+    mark.SetActive(false);
+}
+
+}  // namespace
+
+Drop& BuildDropCard(GameObject& card, bool picker) {
+    card.rect().sizeDelta = kDropCardSize;
+    // Skins without a rarity keep this colour.
+    auto& backdrop = card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
+    backdrop.raycastTarget = true;
+    auto& button = card.AddComponent<Button>();
+    button.targetGraphic = backdrop;
+    auto& drop = card.AddComponent<Drop>();
+
+    GameObject& picture = ui::Fill(card, "Picture", 12, kBodyHeight + 4, 12, 8);
+    drop.spriteImg = picture.AddComponent<Image>();
+
+    GameObject& body = card.AddChild("Body");
+    body.rect().SetAnchors({0, 0}, {1, 0});
+    body.rect().pivot = {0.5f, 0};
+    body.rect().sizeDelta = {-2 * kInset, kBodyHeight};
+    body.rect().anchoredPosition = {0, kInset};
+    body.AddComponent<Image>(ui::kPanel, ui::kCardRadius - kInset);
+    drop.textName = ui::Label(body, "Name", "", ui::kSmall);
+    drop.textName->gameObject().rect().Stretch(10, 4, 10, 4);
+
+    GameObject& price = card.AddChild("Price");
+    price.rect().Place({1, 1}, {-8, -8}, {136, 40}, {1, 1});
+    price.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.78f}, 20);
+    drop.textPricent = ui::Label(price, "Text", "", ui::kSmall, TextAlign::Center, ui::kText, true);
+
+    if (picker) BuildSelectionMark(card);
+    return drop;
+}
+
+}  // namespace cr

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Template.h"
+
+namespace cr {
+
+class GameObject;
+class Image;
+class Items;
+class Text;
+
+// The inventory store, on "Camera": the skins the player owns, one "InventoryDrop" element each
+// in "Date.xml". It keeps no list of its own; every operation reads the whole file again,
+// changes it and writes it back, so the file is the only record.
+class Inventory : public Component {
+public:
+    // The selling window's parts, set in the scene.
+    struct WindowsSelling {
+        Ref<GameObject> windows;
+        Template spritePrefabs;  // the picture placed in the window
+        Ref<GameObject> spawnPoint;
+        Ref<Image> spriteColor;  // the frame that takes the card's rarity colour
+        Ref<Text> pricent;
+        Ref<Text> nameSkinsText;
+    };
+
+    // Reads the file into `globalRoot`; a missing file leaves `globalRoot` as it was. A file
+    // that cannot be parsed, or whose top element is not "root", is kept aside under a dated
+    // name, the player is told, and the entries that still read are written back.
+    void Load();
+    // Appends `drop` (made by NewInventoryDrop) after the entries already in the file. False
+    // when the file could not be written (the player is told).
+    bool SaveInventory(const pugi::xml_node& drop);
+    // Sells the card shown in the selling window for its price, or twice its price.
+    void SellingDrop();
+    void SellingDropX2();
+    // Removes the entry with this saved id without paying: skins spent by contracts and craft.
+    // False when the file could not be read or written, so the caller can keep its prize back.
+    bool CraftingDropDellit(int idSaveItems);
+    // Opens the selling window for the card `Bttn`.
+    void WindowsSilling(GameObject& Bttn);
+    // Fills the main inventory view (see FillInventoryGrid).
+    void LoadInventory();
+
+    // Replaces the file's content with `root` (the write step every change ends with). A null
+    // root (no file was ever read) writes nothing. False when the write failed.
+    bool WriteInventory(const pugi::xml_node& root);
+
+    // The catalogue found on "ItemsList", if any.
+    const Items* catalogue() const { return item.get(); }
+
+    std::string path;
+    pugi::xml_node globalRoot;
+    Template bttnInv;
+    Ref<GameObject> conteinerDrop;
+    WindowsSelling windowsSilling;
+    // Shown by the main view while it has no cards.
+    Ref<GameObject> emptyState;
+    // A message window for the player, with its text label.
+    Ref<GameObject> messageWindow;
+    Ref<Text> messageText;
+
+protected:
+    void Awake() override;
+
+private:
+    enum class FileState { Missing, Ready, Unreadable };
+
+    FileState Reload();
+    FileState Recover(const std::string& text, const std::string& why);
+    void Sell(float factor);
+    pugi::xml_node FindDrop(int idSaveItems) const;
+    void RefreshEmptyState();
+    void ShowMessage(const std::string& ru, const std::string& en);
+
+    Ref<GameObject> sillingBttnDrop;
+    Ref<Items> item;
+    pugi::xml_document document_;
+};
+
+}  // namespace cr

@@ -1,0 +1,173 @@
+#include "items/InventoryScene.h"
+
+#include "items/ChildDestroy.h"
+#include "items/Drop.h"
+#include "items/DropCard.h"
+#include "items/InvActiv.h"
+#include "items/Inventory.h"
+#include "items/InventoryGrid.h"
+#include "items/Language.h"
+#include "platform/LayoutGroup.h"
+#include "platform/Scene.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/ScrollRect.h"
+#include "scene/Ui.h"
+#include "shell/MenuShell.h"
+
+namespace cr {
+namespace {
+
+constexpr float kGridGap = kInventoryGridRowHeight - kDropCardSize.y;
+// What ChildDestroy shrinks the grid back to: room for the first row.
+constexpr float kGridStartHeight = ChildDestroy::kContentHeight;
+
+Text& TwoLanguageLabel(GameObject& parent, const char* name, const char* ru, const char* en,
+                       float size, Color color = ui::kText, bool bold = false) {
+    Text& text = ui::Label(parent, name, en, size, TextAlign::Center, color, bold);
+    text.gameObject().AddComponent<Language>(ru, en);
+    return text;
+}
+
+Button& TwoLanguageButton(GameObject& parent, const char* name, const char* ru, const char* en,
+                          ui::ButtonStyle style) {
+    Button& button = ui::MakeButton(parent, name, en, style);
+    button.Label()->gameObject().AddComponent<Language>(ru, en);
+    return button;
+}
+
+void Place(GameObject& object, float top, Vec2 size) {
+    object.rect().Place({0.5f, 1}, {0, -top}, size, {0.5f, 1});
+}
+
+GameObject& BuildGrid(GameObject& section, Inventory& inventory) {
+    auto& scroll = section.AddComponent<ScrollRect>();
+    GameObject& grid = section.AddChild("Content");
+    grid.rect().SetAnchors({0, 1}, {1, 1});
+    grid.rect().pivot = {0.5f, 1};
+    grid.rect().sizeDelta = {0, kGridStartHeight};
+    auto& layout = grid.AddComponent<GridLayout>();
+    layout.cellSize = kDropCardSize;
+    layout.columns = kInventoryGridColumns;
+    layout.spacing = {kGridGap, kGridGap};
+    layout.paddingLeft =
+        (Scene::kCanvasSize.x - kInventoryGridColumns * kDropCardSize.x - 2 * kGridGap) / 2;
+    layout.paddingTop = kGridGap;
+    scroll.content = grid;
+
+    inventory.conteinerDrop = grid;
+    inventory.bttnInv = {"Drop", [](GameObject& card) {
+                             Drop& drop = BuildDropCard(card);
+                             card.GetComponent<Button>()->AddListener([&drop] { drop.Sell(); });
+                         }};
+    section.AddComponent<InvActiv>()._inventory = inventory;
+    section.AddComponent<ChildDestroy>();
+    return grid;
+}
+
+void BuildEmptyState(GameObject& section, Inventory& inventory) {
+    GameObject& empty = section.AddChild("Empty");
+    empty.rect().sizeDelta = {840, 560};
+    empty.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    GameObject& icon = empty.AddChild("Icon");
+    Place(icon, 60, {160, 160});
+    icon.AddComponent<Image>("ui/inventory").color = ui::kTextSecondary;
+    Place(TwoLanguageLabel(empty, "Title", "Пока нет скинов", "No skins yet", ui::kSectionName,
+                           ui::kText, true)
+              .gameObject(),
+          250, {760, 80});
+    Place(TwoLanguageLabel(
+              empty, "Hint", "Откройте кейс: все скины, которые вы оставите, будут здесь.",
+              "Open a case: every skin you keep lands here.", ui::kBody, ui::kTextSecondary)
+              .gameObject(),
+          350, {720, 150});
+    empty.SetActive(false);
+    inventory.emptyState = empty;
+}
+
+Button& BuildSellingWindow(GameObject& modals, Inventory& inventory) {
+    GameObject& panel = ui::Modal(modals, "SellingWindow", {840, 1160});
+    GameObject& window = *panel.parent();
+    auto& parts = inventory.windowsSilling;
+    parts.windows = window;
+
+    Place(TwoLanguageLabel(panel, "Title", "Продажа скина", "Sell this skin", ui::kSectionName,
+                           ui::kText, true)
+              .gameObject(),
+          50, {640, 80});
+    Button& close = ui::MakeButton(panel, "Close", "✕", ui::ButtonStyle::Ghost);
+    close.gameObject().rect().Place({1, 1}, {-24, -24}, {110, 110}, {1, 1});
+    close.AddListener([&window] {
+        Drop::PlayClick(window.scene());
+        window.SetActive(false);
+    });
+
+    GameObject& frame = panel.AddChild("Frame");
+    Place(frame, 170, {640, 460});
+    parts.spriteColor = frame.AddComponent<Image>(ui::kRaised, ui::kPanelRadius);
+    ui::Fill(frame, "Inner", 10, 10, 10, 10)
+        .AddComponent<Image>(ui::kRaised, ui::kPanelRadius - 10);
+    // The picture lands 50 below this point, in the middle of the frame.
+    GameObject& spawn = frame.AddChild("SpawnPoint");
+    spawn.rect().Place({0.5f, 0.5f}, {0, 50}, {0, 0});
+    spawn.AddComponent<ChildDestroy>().transformChild = true;
+    parts.spawnPoint = spawn;
+    parts.spritePrefabs = {"Picture", [](GameObject& picture) {
+                               picture.rect().sizeDelta = {560, 400};
+                               picture.AddComponent<Image>();
+                           }};
+
+    parts.nameSkinsText =
+        ui::Label(panel, "Name", "", ui::kBody, TextAlign::Center, ui::kText, true);
+    Place(parts.nameSkinsText->gameObject(), 660, {760, 60});
+    parts.pricent = ui::Label(panel, "Price", "", ui::kTitle, TextAlign::Center, ui::kAccent, true);
+    Place(parts.pricent->gameObject(), 730, {760, 90});
+
+    Button& sell = TwoLanguageButton(panel, "Sell", "Продать", "Sell", ui::ButtonStyle::Primary);
+    Place(sell.gameObject(), 860, {640, 120});
+    sell.AddListener([&inventory] {
+        Drop::PlayClick(inventory.scene());
+        inventory.SellingDrop();
+    });
+    // Bound to the rewarded videos once they exist; until then nothing can pay it.
+    Button& sellX2 =
+        TwoLanguageButton(panel, "SellX2", "Продать ×2", "Sell ×2", ui::ButtonStyle::Secondary);
+    Place(sellX2.gameObject(), 1000, {640, 120});
+    sellX2.gameObject().SetActive(false);
+
+    window.SetActive(false);
+    return sellX2;
+}
+
+GameObject& BuildMessageWindow(GameObject& modals, Inventory& inventory) {
+    GameObject& panel = ui::Modal(modals, "InventoryMessage", {840, 620});
+    GameObject& window = *panel.parent();
+    inventory.messageText = ui::Label(panel, "Text", "", ui::kBody);
+    inventory.messageText->gameObject().rect().Stretch(50, 200, 50, 50);
+    Button& ok = TwoLanguageButton(panel, "Ok", "Понятно", "OK", ui::ButtonStyle::Primary);
+    ok.gameObject().rect().Place({0.5f, 0}, {0, 50}, {520, 120}, {0.5f, 0});
+    ok.AddListener([&window] {
+        Drop::PlayClick(window.scene());
+        window.SetActive(false);
+    });
+    inventory.messageWindow = window;
+    window.SetActive(false);
+    return window;
+}
+
+}  // namespace
+
+InventorySection BuildInventorySection(GameObject& camera, MenuShell& shell) {
+    InventorySection built;
+    Inventory& inventory = camera.AddComponent<Inventory>();
+    built.inventory = &inventory;
+    GameObject& section = *shell.sections[MenuShell::kInventory];
+    built.grid = &BuildGrid(section, inventory);
+    BuildEmptyState(section, inventory);
+    built.sellX2 = &BuildSellingWindow(*shell.modals, inventory);
+    built.sellingWindow = inventory.windowsSilling.windows.get();
+    built.messageWindow = &BuildMessageWindow(*shell.modals, inventory);
+    return built;
+}
+
+}  // namespace cr

@@ -1,0 +1,79 @@
+#include "items/InventoryXml.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/store/Prefs.h"
+
+namespace cr {
+namespace {
+
+constexpr std::string_view kDropTag = "<InventoryDrop";
+
+void AppendDrop(pugi::xml_node root, int id, int idItems) {
+    pugi::xml_node drop = root.append_child("InventoryDrop");
+    drop.append_attribute("id") = id;
+    drop.append_attribute("idItems") = idItems;
+}
+
+// One tag cut out of a damaged file, read on its own.
+bool ReadLoneTag(std::string_view tag, int& id, int& idItems) {
+    std::string xml(tag);
+    if (!tag.ends_with("/>")) xml += "</InventoryDrop>";
+    pugi::xml_document lone;
+    if (!lone.load_buffer(xml.data(), xml.size())) return false;
+    pugi::xml_node drop = lone.child("InventoryDrop");
+    auto savedId = DropNumber(drop.attribute("id"));
+    auto catalogueId = DropNumber(drop.attribute("idItems"));
+    if (!savedId || !catalogueId) return false;
+    id = *savedId;
+    idItems = *catalogueId;
+    return true;
+}
+
+}  // namespace
+
+std::string InventoryText(const pugi::xml_node& root) {
+    pugi::xml_document document;
+    document.append_copy(root);
+    std::ostringstream out;
+    document.save(out, "  ", pugi::format_indent | pugi::format_no_declaration,
+                  pugi::encoding_utf8);
+    std::string text = std::move(out).str();
+    // The file has always ended right after the closing tag.
+    if (text.ends_with('\n')) text.pop_back();
+    return text;
+}
+
+pugi::xml_document NewInventoryDrop(Prefs& prefs, int idItems) {
+    int id = prefs.GetInt("id") + 1;
+    pugi::xml_document holder;
+    AppendDrop(holder, id, idItems);
+    prefs.SetInt("id", id);
+    return holder;
+}
+
+std::optional<int> DropNumber(const pugi::xml_attribute& attribute) {
+    std::string_view text = attribute.value();
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!attribute || text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int SalvageInventoryDrops(std::string_view text, pugi::xml_node root) {
+    int found = 0;
+    for (auto at = text.find(kDropTag); at != std::string_view::npos;
+         at = text.find(kDropTag, at + 1)) {
+        auto close = text.find('>', at);
+        if (close == std::string_view::npos) break;
+        int id = 0, idItems = 0;
+        if (!ReadLoneTag(text.substr(at, close + 1 - at), id, idItems)) continue;
+        AppendDrop(root, id, idItems);
+        ++found;
+    }
+    return found;
+}
+
+}  // namespace cr
