@@ -180,6 +180,15 @@ TEST_F(InventoryViewTest, SellingTheLastCardShowsTheEmptyStateAndClosingSellsNot
     EXPECT_EQ(FileText(), "<root />");
 }
 
+TEST_F(InventoryViewTest, TheWindowSpeaksRussianWhenTheLanguageIsRU) {
+    services->prefs().SetString("Language", "RU");
+    WriteFile(file(), FileOf({"3"}));
+    Show();
+    Cards()[0]->Sell();
+    EXPECT_EQ(WindowPart("Panel/Sell/Label")->GetComponent<Text>()->text(), "Продать");
+    EXPECT_EQ(WindowPart("Panel/Price")->GetComponent<Text>()->text(), "4 $");
+}
+
 TEST_F(InventoryViewTest, ADamagedFileTellsThePlayerWhenTheScreenOpens) {
     WriteFile(file(), "<root><InventoryDrop id=\"2\" idItems=\"3\" /><Invent");
     Show();
