@@ -1,0 +1,147 @@
+// What the inventory costs as it grows: keeping a skin, selling one and filling the main view,
+// for inventories of 100, 1,000 and 10,000 skins, with "Date.xml" on the real disk.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "items/Coins.h"
+#include "items/Drop.h"
+#include "items/Inventory.h"
+#include "items/InventoryScene.h"
+#include "items/InventoryXml.h"
+#include "items/Items.h"
+#include "items/ItemsScene.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/store/AtomicFile.h"
+#include "shell/MenuShell.h"
+
+namespace {
+
+// The game's own scene pieces on a data folder of their own.
+class Game {
+public:
+    Game() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "caseroll-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        services_ = cr::Services::InMemory(dir_);
+        scene_ = std::make_unique<cr::Scene>(*services_);
+        cr::ItemsObjects items = cr::BuildItemsObjects(*scene_, CASEROLL_CONTENT_DIR, 250);
+        if (!items.error.empty()) throw std::runtime_error(items.error);
+        catalogueSize_ = static_cast<int>(items.items->item.size());
+        shell_ = cr::BuildMenuShell(*scene_);
+        section_ = cr::BuildInventorySection(items.coins->gameObject(), shell_);
+        Frame();
+    }
+    ~Game() {
+        scene_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // Writes a file of `skins` entries with saved ids 2, 3, ...
+    void WriteSkins(int skins) {
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child("root");
+        for (int i = 0; i < skins; ++i) {
+            pugi::xml_node drop = root.append_child("InventoryDrop");
+            drop.append_attribute("id") = i + 2;
+            drop.append_attribute("idItems") = i % catalogueSize_;
+        }
+        cr::WriteFileAtomic(dir_ / "Date.xml", cr::InventoryText(root));
+    }
+    void Frame() { scene_->Tick(1.0 / 60); }
+    cr::Inventory& inventory() { return *section_.inventory; }
+    cr::GameObject& screen() { return *shell_.sections[cr::MenuShell::kInventory]; }
+    cr::GameObject& grid() { return *section_.grid; }
+    cr::Prefs& prefs() { return services_->prefs(); }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<cr::Services> services_;
+    std::unique_ptr<cr::Scene> scene_;
+    cr::MenuShell shell_;
+    cr::InventorySection section_;
+    int catalogueSize_ = 0;
+};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+}
+
+void BM_SaveInventory(benchmark::State& state) {
+    Game game;
+    const int skins = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.WriteSkins(skins);
+        pugi::xml_document drop = cr::NewInventoryDrop(game.prefs(), 7);
+        state.ResumeTiming();
+        if (!game.inventory().SaveInventory(drop.first_child())) state.SkipWithError("not saved");
+    }
+}
+BENCHMARK(BM_SaveInventory)->Apply(Sizes);
+
+// A sale from the middle of the file: load, find, pay, remove, write.
+void BM_SellingDrop(benchmark::State& state) {
+    Game game;
+    const int skins = static_cast<int>(state.range(0));
+    game.WriteSkins(skins);
+    game.screen().SetActive(true);
+    game.Frame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.WriteSkins(skins);
+        cr::GameObject& card = *game.grid().GetChild(static_cast<std::size_t>(skins / 2));
+        state.ResumeTiming();
+        game.inventory().WindowsSilling(card);
+        game.inventory().SellingDrop();
+        state.PauseTiming();
+        // The sold card comes back for the next round.
+        game.screen().SetActive(false);
+        game.Frame();
+        game.screen().SetActive(true);
+        game.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SellingDrop)->Apply(Sizes);
+
+// Showing the Inventory section: reading the file and making every card, plus the first frame
+// that lays the grid out.
+void BM_FillMainView(benchmark::State& state) {
+    Game game;
+    game.WriteSkins(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        game.screen().SetActive(true);
+        game.Frame();
+        state.PauseTiming();
+        if (game.grid().childCount() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("wrong number of cards");
+        game.screen().SetActive(false);
+        game.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillMainView)->Apply(Sizes);
+
+// One frame of the filled 10,000-card view while nothing changes: what scrolling costs the
+// engine before drawing.
+void BM_FrameOfFullView(benchmark::State& state) {
+    Game game;
+    game.WriteSkins(static_cast<int>(state.range(0)));
+    game.screen().SetActive(true);
+    game.Frame();
+    for (auto _ : state) game.Frame();
+}
+BENCHMARK(BM_FrameOfFullView)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
