@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,10 +25,10 @@
 
 namespace {
 
-// The game's own scene pieces on a data folder of their own.
+// The game's own scene pieces on a data folder of their own, with a file of `skins` entries.
 class Game {
 public:
-    Game() {
+    explicit Game(std::int64_t skins) : skins_(static_cast<int>(skins)) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "caseroll-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -40,6 +41,7 @@ public:
         shell_ = cr::BuildMenuShell(*scene_);
         section_ = cr::BuildInventorySection(items.coins->gameObject(), shell_);
         Frame();
+        WriteSkins();
     }
     ~Game() {
         scene_.reset();
@@ -47,11 +49,11 @@ public:
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    // Writes a file of `skins` entries with saved ids 2, 3, ...
-    void WriteSkins(int skins) {
+    // (Re)writes the file: saved ids 2, 3, ... over the catalogue in turn.
+    void WriteSkins() {
         pugi::xml_document document;
         pugi::xml_node root = document.append_child("root");
-        for (int i = 0; i < skins; ++i) {
+        for (int i = 0; i < skins_; ++i) {
             pugi::xml_node drop = root.append_child("InventoryDrop");
             drop.append_attribute("id") = i + 2;
             drop.append_attribute("idItems") = i % catalogueSize_;
@@ -59,10 +61,15 @@ public:
         cr::WriteFileAtomic(dir_ / "Date.xml", cr::InventoryText(root));
     }
     void Frame() { scene_->Tick(1.0 / 60); }
+    // Shows or hides the Inventory section and runs the frame that follows.
+    void ShowScreen(bool shown) {
+        shell_.sections[cr::MenuShell::kInventory]->SetActive(shown);
+        Frame();
+    }
     cr::Inventory& inventory() { return *section_.inventory; }
-    cr::GameObject& screen() { return *shell_.sections[cr::MenuShell::kInventory]; }
     cr::GameObject& grid() { return *section_.grid; }
     cr::Prefs& prefs() { return services_->prefs(); }
+    int skins() const { return skins_; }
 
 private:
     std::filesystem::path dir_;
@@ -71,6 +78,7 @@ private:
     cr::MenuShell shell_;
     cr::InventorySection section_;
     int catalogueSize_ = 0;
+    int skins_;
 };
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -78,11 +86,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 void BM_SaveInventory(benchmark::State& state) {
-    Game game;
-    const int skins = static_cast<int>(state.range(0));
+    Game game(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        game.WriteSkins(skins);
+        game.WriteSkins();
         pugi::xml_document drop = cr::NewInventoryDrop(game.prefs(), 7);
         state.ResumeTiming();
         if (!game.inventory().SaveInventory(drop.first_child())) state.SkipWithError("not saved");
@@ -92,24 +99,19 @@ BENCHMARK(BM_SaveInventory)->Apply(Sizes);
 
 // A sale from the middle of the file: load, find, pay, remove, write.
 void BM_SellingDrop(benchmark::State& state) {
-    Game game;
-    const int skins = static_cast<int>(state.range(0));
-    game.WriteSkins(skins);
-    game.screen().SetActive(true);
-    game.Frame();
+    Game game(state.range(0));
+    game.ShowScreen(true);
     for (auto _ : state) {
         state.PauseTiming();
-        game.WriteSkins(skins);
-        cr::GameObject& card = *game.grid().GetChild(static_cast<std::size_t>(skins / 2));
+        game.WriteSkins();
+        cr::GameObject& card = *game.grid().GetChild(static_cast<std::size_t>(game.skins() / 2));
         state.ResumeTiming();
         game.inventory().WindowsSilling(card);
         game.inventory().SellingDrop();
         state.PauseTiming();
         // The sold card comes back for the next round.
-        game.screen().SetActive(false);
-        game.Frame();
-        game.screen().SetActive(true);
-        game.Frame();
+        game.ShowScreen(false);
+        game.ShowScreen(true);
         state.ResumeTiming();
     }
 }
@@ -118,16 +120,13 @@ BENCHMARK(BM_SellingDrop)->Apply(Sizes);
 // Showing the Inventory section: reading the file and making every card, plus the first frame
 // that lays the grid out.
 void BM_FillMainView(benchmark::State& state) {
-    Game game;
-    game.WriteSkins(static_cast<int>(state.range(0)));
+    Game game(state.range(0));
     for (auto _ : state) {
-        game.screen().SetActive(true);
-        game.Frame();
+        game.ShowScreen(true);
         state.PauseTiming();
-        if (game.grid().childCount() != static_cast<std::size_t>(state.range(0)))
+        if (game.grid().childCount() != static_cast<std::size_t>(game.skins()))
             state.SkipWithError("wrong number of cards");
-        game.screen().SetActive(false);
-        game.Frame();
+        game.ShowScreen(false);
         state.ResumeTiming();
     }
 }
@@ -136,10 +135,8 @@ BENCHMARK(BM_FillMainView)->Apply(Sizes);
 // One frame of the filled 10,000-card view while nothing changes: what scrolling costs the
 // engine before drawing.
 void BM_FrameOfFullView(benchmark::State& state) {
-    Game game;
-    game.WriteSkins(static_cast<int>(state.range(0)));
-    game.screen().SetActive(true);
-    game.Frame();
+    Game game(state.range(0));
+    game.ShowScreen(true);
     for (auto _ : state) game.Frame();
 }
 BENCHMARK(BM_FrameOfFullView)->Arg(10000)->Unit(benchmark::kMillisecond);
