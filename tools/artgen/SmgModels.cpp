@@ -1,0 +1,7 @@
+#include "WeaponKit.h"
+
+namespace artgen {
+
+WeaponModel smgModel(int objectGun) { return rifleModel(objectGun * 0 + 11); }
+
+}  // namespace artgen

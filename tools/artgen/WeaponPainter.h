@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Finish.h"
+#include "Image.h"
+#include "WeaponModel.h"
+
+namespace artgen {
+
+// Draws a weapon model wearing a finish: shaded parts, seams, a thin outline and a soft shadow.
+Image paintWeapon(const WeaponModel& model, const Finish& finish, int width, int height);
+
+}  // namespace artgen
