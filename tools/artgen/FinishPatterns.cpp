@@ -45,7 +45,7 @@ Color camo(const Finish& f, Vec2 q) {
 }
 
 Color hex(const Finish& f, Vec2 q) {
-    const Vec2 p = q * 1.5f;
+    const Vec2 p = q * 2.4f;
     const Vec2 s{1, 1.7320508f};
     const Vec2 ca{std::floor(p.x / s.x) + 0.5f, std::floor(p.y / s.y) + 0.5f};
     const Vec2 cb{std::floor((p.x - 0.5f) / s.x) + 0.5f, std::floor((p.y - 1) / s.y) + 0.5f};

@@ -75,18 +75,20 @@ void arPlatform(WeaponModel& m, bool suppressed) {
 }
 
 void aug(WeaponModel& m) {
-    m.part(M::Finish).poly({{0, -22}, {40, -34}, {340, -34}, {362, -20}, {362, 42}, {300, 52}, {60, 52}, {0, 40}}, 12);
-    m.part(M::Finish).rect(330, -28, 524, 24, 10);
-    m.part(M::Accent).poly({{236, -34}, {476, -34}, {460, -50}, {252, -50}}, 3);
-    kit::scope(m, 240, 470, -62, 14, -50);
-    m.part(M::Finish).rect(300, 40, 470, 112, 22).cut().rect(316, 30, 454, 97, 14);
-    kit::grip(m, 384, 40, 34, 66, 10);
-    kit::trigger(m, 362, 42, 22);
-    kit::grip(m, 484, 20, 30, 84, -12);
-    kit::magazine(m, 200, 246, 48, 112, 18, M::Accent);
-    m.part(M::Dark).rect(-4, -22, 10, 42, 4);
-    kit::barrel(m, 520, 700, -2, 7);
-    kit::muzzleBrake(m, 690, 736, -2, 10);
+    kit::magazine(m, 204, 248, 44, 112, 18, M::Accent);
+    m.part(M::Finish).poly({{0, -20}, {30, -32}, {330, -30}, {352, -18}, {352, 40}, {300, 48}, {250, 50}, {80, 50},
+                            {0, 36}},
+                           14);
+    m.part(M::Dark).rect(-4, -20, 10, 38, 4);
+    m.part(M::Accent).rect(300, 38, 476, 112, 24).cut().rect(318, 28, 458, 96, 16);
+    kit::grip(m, 392, 40, 32, 60, 8);
+    kit::trigger(m, 366, 40, 22);
+    kit::grip(m, 486, 16, 28, 80, -14, M::Dark);
+    kit::barrel(m, 520, 706, -4, 7);
+    kit::muzzleBrake(m, 696, 740, -4, 10);
+    m.part(M::Finish).rect(330, -24, 528, 20, 12);
+    m.part(M::Finish).poly({{230, -30}, {470, -30}, {450, -46}, {250, -46}}, 4);
+    kit::scope(m, 236, 476, -60, 14, -46);
 }
 
 void famas(WeaponModel& m) {

@@ -102,11 +102,13 @@ void Shape::computeBounds(Primitive& prim) {
         case Kind::Stroke:
             for (Vec2 p : prim.points) prim.bounds.add(p, prim.radius);
             break;
-        case Kind::Box: {
-            const float reach = length(prim.half);
-            prim.bounds.add(prim.center, reach);
+        case Kind::Box:
+            for (const float sx : {-1.0f, 1.0f}) {
+                for (const float sy : {-1.0f, 1.0f}) {
+                    prim.bounds.add(prim.center + rotate({prim.half.x * sx, prim.half.y * sy}, prim.angle));
+                }
+            }
             break;
-        }
         case Kind::Circle: prim.bounds.add(prim.center, prim.radius); break;
     }
 }

@@ -30,29 +30,38 @@ void scope(WeaponModel& m, float x0, float x1, float y, float radius, float moun
     for (const float mx : {mid0 + len * 0.04f, mid1 - len * 0.04f}) {
         m.part(Material::Dark).rect(mx - radius * 0.6f, y, mx + radius * 0.6f, mountY, 2);
     }
-    Shape& body = m.part(Material::Finish);
+    Shape& body = m.part(Material::Dark);
     body.rect(x0 + len * 0.16f, y - radius * 0.62f, x1 - len * 0.2f, y + radius * 0.62f, radius * 0.3f);
     body.poly({{x0, y - radius * 0.85f}, {x0 + len * 0.18f, y - radius * 0.6f},
                {x0 + len * 0.18f, y + radius * 0.6f}, {x0, y + radius * 0.85f}}, 2);
     body.poly({{x1 - len * 0.22f, y - radius * 0.6f}, {x1 - len * 0.06f, y - radius * 1.15f},
                {x1, y - radius * 1.15f}, {x1, y + radius * 1.15f}, {x1 - len * 0.06f, y + radius * 1.15f},
                {x1 - len * 0.22f, y + radius * 0.6f}}, 2);
-    m.part(Material::Dark).rect(x0 + len * 0.44f, y - radius * 1.35f, x0 + len * 0.54f, y, 2);
+    m.part(Material::Accent).rect(x0 + len * 0.44f, y - radius * 1.35f, x0 + len * 0.54f, y, 2);
+    m.part(Material::Accent).rect(x0 + len * 0.2f, y - radius * 0.62f, x0 + len * 0.26f, y + radius * 0.62f, 1);
     m.part(Material::Metal).rect(x1 - len * 0.03f, y - radius * 1.05f, x1 + len * 0.01f, y + radius * 1.05f, 1.5f);
 }
 
 void grip(WeaponModel& m, float x, float y, float width, float length, float slant, Material mat) {
-    const float bx = x - slant;
-    const float by = y + length;
-    m.part(mat).poly({{x, y},
-                      {x + width, y},
-                      {x + width - slant * 0.35f, y + length * 0.35f},
-                      {bx + width * 0.92f, by - length * 0.06f},
-                      {bx + width * 0.85f, by},
-                      {bx + width * 0.05f, by},
-                      {bx - width * 0.08f, by - length * 0.08f},
-                      {x - width * 0.12f - slant * 0.2f, y + length * 0.3f}},
-                     width * 0.08f);
+    // Front strap bellies out a little, the back rises into a short tang over the hand.
+    auto outline = [&](float inset, float top) {
+        const float w = width - inset * 2;
+        const float l = length - inset - top;
+        const float gx = x + inset - slant * top / length;
+        const float gy = y + top;
+        const float s = slant * l / length;
+        return std::vector<Vec2>{{gx + w, gy},
+                                 {gx + w - s * 0.45f + w * 0.06f, gy + l * 0.45f},
+                                 {gx + w - s, gy + l},
+                                 {gx - s, gy + l},
+                                 {gx - s * 0.55f - w * 0.05f, gy + l * 0.5f},
+                                 {gx - w * 0.16f, gy + l * 0.05f},
+                                 {gx - w * 0.1f, gy - l * 0.02f}};
+    };
+    m.part(mat == Material::Grip ? Material::Dark : mat).poly(outline(0, 0), width * 0.1f);
+    m.part(Material::Grip).poly(outline(width * 0.16f, length * 0.14f), width * 0.08f);
+    m.part(Material::Dark).rect(x - slant - width * 0.04f, y + length - width * 0.12f, x + width - slant + width * 0.04f,
+                                y + length + width * 0.06f, width * 0.05f);
 }
 
 void triggerGuard(WeaponModel& m, float x0, float x1, float y0, float y1, float thick, Material mat) {

@@ -10,6 +10,10 @@ Box WeaponModel::bounds() const {
     return b;
 }
 
+void WeaponModel::transformParts(size_t first, Vec2 offset, float scale) {
+    for (size_t i = first; i < parts_.size(); ++i) parts_[i].shape.transform(offset, scale);
+}
+
 WeaponModel weaponModel(int objectGun) {
     if (objectGun >= 1 && objectGun <= 10) return pistolModel(objectGun);
     if (objectGun == 13 || objectGun == 15 || objectGun == 19 || objectGun == 21) {

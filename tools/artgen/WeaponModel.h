@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Shape.h"
@@ -22,6 +23,9 @@ public:
         return parts_.back().shape;
     }
     const std::vector<WeaponPart>& parts() const { return parts_; }
+    size_t partCount() const { return parts_.size(); }
+    // Moves the parts from first on: p -> p * scale + offset.
+    void transformParts(size_t first, Vec2 offset, float scale);
     Box bounds() const;
 
 private:

@@ -18,7 +18,7 @@ Color bareColor(Material mat, const Finish& f, Vec2 px) {
         }
         case Material::Grip: {
             const float n = valueNoise(px * 1.6f, f.seed ^ 0x99u);
-            return scaled(mix(hex(0x24262D), f.dark, 0.3f), 0.8f + n * 0.35f);
+            return scaled(mix(hex(0x30333C), f.dark, 0.4f), 0.78f + n * 0.4f);
         }
         case Material::Metal: {
             const float streak = valueNoise(Vec2{px.x * 0.04f, px.y * 1.3f}, f.seed ^ 0x33u);
