@@ -85,6 +85,9 @@ RunSummary ArtGenerator::run(unsigned threads) {
     const std::vector<ArtJob> jobs = plan(content);
     const std::string stamp = std::string(kGeneratorVersion) + "\ninputs " + inputHash(content) + "\n";
     if (stampMatches(stamp, jobs)) {
+        // Fresh time on the stamp, so the build sees its output newer than the rebuilt tool.
+        std::error_code touched;
+        std::filesystem::last_write_time(outDir_ / ".stamp", std::filesystem::file_time_type::clock::now(), touched);
         summary.ok = true;
         summary.upToDate = true;
         return summary;

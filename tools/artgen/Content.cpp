@@ -23,24 +23,65 @@ bool readJson(const std::filesystem::path& path, json& out, std::vector<std::str
     return true;
 }
 
-// Collects the "picture" of every entry of list, once each.
-void pictures(const json& doc, const char* list, const std::string& folder, std::vector<std::string>& out,
-              std::set<std::string>& seen, std::vector<std::string>& problems) {
-    if (!doc.contains(list)) return;
-    if (!doc[list].is_array()) {
-        problems.push_back(std::string("\"") + list + "\" is not a list");
-        return;
+// The list under key, or null (with a line in problems when it is there but not a list).
+const json* listOf(const json& doc, const char* key, std::vector<std::string>& problems) {
+    if (!doc.contains(key)) return nullptr;
+    if (!doc[key].is_array()) {
+        problems.push_back(std::string("\"") + key + "\" is not a list");
+        return nullptr;
     }
-    for (const json& entry : doc[list]) {
-        if (!entry.is_object() || !entry.contains("picture") || !entry["picture"].is_string()) continue;
-        std::string base;
-        const std::string picture = entry["picture"].get<std::string>();
-        if (!spriteBaseName(picture, folder, base)) {
-            problems.push_back("skipping picture \"" + picture + "\": expected " + folder + "/<name>");
+    return &doc[key];
+}
+
+void readCases(const json& doc, Content& content, std::vector<std::string>& problems) {
+    const json* list = listOf(doc, "cases", problems);
+    if (!list) return;
+    std::set<std::string> seen;
+    for (const json& entry : *list) {
+        if (!entry.is_object()) continue;
+        CaseEntry c;
+        const std::string picture = entry.value("picture", std::string());
+        if (!spriteBaseName(picture, "cases", c.picture)) {
+            problems.push_back("skipping case picture \"" + picture + "\": expected cases/<name>");
             continue;
         }
-        if (seen.insert(base).second) out.push_back(base);
+        if (entry.contains("itemsCase") && entry["itemsCase"].is_array()) {
+            for (const json& id : entry["itemsCase"]) {
+                if (id.is_number_integer()) c.items.push_back(id.get<int>());
+            }
+        }
+        if (seen.insert(c.picture).second) content.cases.push_back(std::move(c));
     }
+}
+
+// Pins and stripes share one folder, so their pictures are "pin<id>" and "stripe<id>" unless
+// an entry names its own picture.
+void readBadges(const json& doc, const char* key, bool stripe, Content& content,
+                std::vector<std::string>& problems) {
+    const json* list = listOf(doc, key, problems);
+    if (!list) return;
+    std::set<std::string> seen;
+    for (const BadgeEntry& known : content.badges) seen.insert(known.picture);
+    for (const json& entry : *list) {
+        if (!entry.is_object()) continue;
+        BadgeEntry badge;
+        badge.stripe = stripe;
+        const json& id = entry.contains("id") ? entry["id"] : json();
+        badge.id = id.is_number_integer() ? id.get<int>() : 0;
+        const std::string picture = entry.value("picture", std::string());
+        if (picture.empty()) {
+            badge.picture = (stripe ? "stripe" : "pin") + std::to_string(badge.id);
+        } else if (!spriteBaseName(picture, "badges", badge.picture)) {
+            problems.push_back("skipping badge picture \"" + picture + "\": expected badges/<name>");
+            continue;
+        }
+        if (seen.insert(badge.picture).second) content.badges.push_back(badge);
+    }
+}
+
+void builtInBadges(Content& content) {
+    for (int id = 0; id < 8; ++id) content.badges.push_back({"pin" + std::to_string(id), false, id});
+    for (int id = 0; id < 5; ++id) content.badges.push_back({"stripe" + std::to_string(id), true, id});
 }
 
 void readCatalogue(const json& doc, Content& content, std::vector<std::string>& problems) {
@@ -49,14 +90,18 @@ void readCatalogue(const json& doc, Content& content, std::vector<std::string>& 
         return;
     }
     std::set<std::string> seen;
+    int catalogueId = -1;
     for (const json& entry : doc["item"]) {
+        ++catalogueId;
         if (!entry.is_object()) continue;
         SkinEntry skin;
+        skin.catalogueId = catalogueId;
         const std::string sprite = entry.value("items", std::string());
         if (!spriteBaseName(sprite, "skins", skin.sprite)) {
             problems.push_back("skipping skin sprite \"" + sprite + "\": expected skins/<name>");
             continue;
         }
+        skin.texture = entry.value("urlNameSkinsTexture", skin.sprite);
         skin.name = entry.value("name", std::string());
         const json& rarity = entry.contains("color") ? entry["color"] : json();
         const json& gun = entry.contains("objectGun") ? entry["objectGun"] : json();
@@ -92,16 +137,16 @@ bool loadContent(const std::filesystem::path& dir, Content& content, std::vector
     if (std::filesystem::exists(cases)) {
         if (!readJson(cases, doc, problems)) return false;
         content.inputFiles.push_back(cases);
-        std::set<std::string> seen;
-        pictures(doc, "cases", "cases", content.cases, seen, problems);
+        readCases(doc, content, problems);
     }
     const std::filesystem::path badges = dir / "badges.json";
     if (std::filesystem::exists(badges)) {
         if (!readJson(badges, doc, problems)) return false;
         content.inputFiles.push_back(badges);
-        std::set<std::string> seen;
-        pictures(doc, "pins", "badges", content.pins, seen, problems);
-        pictures(doc, "stripes", "badges", content.stripes, seen, problems);
+        readBadges(doc, "pins", false, content, problems);
+        readBadges(doc, "stripes", true, content, problems);
+    } else {
+        builtInBadges(content);
     }
     return true;
 }

@@ -121,10 +121,10 @@ void choosePalette(Finish& f, Rng& rng, Tone tone) {
 
 }  // namespace
 
-Finish makeFinish(std::string_view spriteName, std::string_view displayName, int rarity) {
+Finish makeFinish(std::string_view textureName, std::string_view displayName, int rarity) {
     Finish f;
     f.rarity = std::clamp(rarity, 1, 5);
-    Rng rng(hashText(spriteName));
+    Rng rng(hashText(textureName));
     f.seed = static_cast<std::uint32_t>(rng.next());
 
     const std::vector<std::string> words = finishWords(displayName);

@@ -32,9 +32,9 @@ struct Finish {
     Color at(Vec2 uv, float density = 1) const;
 };
 
-// spriteName seeds everything; the two words of the display name after "|" hint the
+// textureName seeds everything; the two words of the display name after "|" hint the
 // colours (first word) and the pattern (second word) when the game's vocabulary knows them.
-Finish makeFinish(std::string_view spriteName, std::string_view displayName, int rarity);
+Finish makeFinish(std::string_view textureName, std::string_view displayName, int rarity);
 
 // q is uv scaled, turned and shifted by the finish; fades and bursts read uv itself.
 Color patternColor(const Finish& finish, Vec2 uv, Vec2 q);
