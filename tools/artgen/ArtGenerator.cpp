@@ -29,8 +29,11 @@ std::string hexOf(std::uint64_t v) {
 
 }  // namespace
 
-ArtGenerator::ArtGenerator(std::filesystem::path contentDir, std::filesystem::path outDir, std::string toolPath)
-    : contentDir_(std::move(contentDir)), outDir_(std::move(outDir)), toolPath_(std::move(toolPath)) {}
+ArtGenerator::ArtGenerator(std::filesystem::path contentDir, std::filesystem::path outDir,
+                           std::string toolPath)
+    : contentDir_(std::move(contentDir)),
+      outDir_(std::move(outDir)),
+      toolPath_(std::move(toolPath)) {}
 
 std::string ArtGenerator::inputHash(const Content& content) const {
     std::uint64_t h = hashText(kGeneratorVersion);
@@ -83,11 +86,13 @@ RunSummary ArtGenerator::run(unsigned threads) {
     if (!loadContent(contentDir_, content, problems_)) return summary;
 
     const std::vector<ArtJob> jobs = plan(content);
-    const std::string stamp = std::string(kGeneratorVersion) + "\ninputs " + inputHash(content) + "\n";
+    const std::string stamp =
+        std::string(kGeneratorVersion) + "\ninputs " + inputHash(content) + "\n";
     if (stampMatches(stamp, jobs)) {
         // Fresh time on the stamp, so the build sees its output newer than the rebuilt tool.
         std::error_code touched;
-        std::filesystem::last_write_time(outDir_ / ".stamp", std::filesystem::file_time_type::clock::now(), touched);
+        std::filesystem::last_write_time(outDir_ / ".stamp",
+                                         std::filesystem::file_time_type::clock::now(), touched);
         summary.ok = true;
         summary.upToDate = true;
         return summary;

@@ -25,8 +25,9 @@ struct RunSummary {
 // Plans every picture and sound for the content and writes them, skipping the work when the
 // stamp says the same inputs and generator already produced this folder.
 class ArtGenerator {
-public:
-    ArtGenerator(std::filesystem::path contentDir, std::filesystem::path outDir, std::string toolPath);
+  public:
+    ArtGenerator(std::filesystem::path contentDir, std::filesystem::path outDir,
+                 std::string toolPath);
 
     RunSummary run(unsigned threads);
     // Lines worth telling the author about (skipped entries, failures).
@@ -34,7 +35,7 @@ public:
 
     static std::vector<ArtJob> plan(const Content& content);
 
-private:
+  private:
     std::string inputHash(const Content& content) const;
     bool stampMatches(const std::string& stamp, const std::vector<ArtJob>& jobs) const;
     void runJobs(const std::vector<ArtJob>& jobs, unsigned threads, RunSummary& summary);

@@ -40,7 +40,9 @@ ArtJob textJob(std::string path, std::string text) {
             }};
 }
 
-Finish skinFinish(const SkinEntry& skin) { return makeFinish(skin.texture, skin.name, skin.rarity); }
+Finish skinFinish(const SkinEntry& skin) {
+    return makeFinish(skin.texture, skin.name, skin.rarity);
+}
 
 // The plate of a case shows one of its rarest skins, picked by the case's name so that cases
 // sharing their best skins still look apart.
@@ -70,21 +72,25 @@ std::vector<ArtJob> ArtGenerator::plan(const Content& content) {
     jobs.push_back(soundJob("sounds/wheel.wav", wheelTickSound));
     for (const SkinEntry& skin : content.skins) {
         jobs.push_back(pictureJob("skins/" + skin.sprite + ".png", [skin] {
-            return paintWeapon(weaponModel(skin.objectGun), skinFinish(skin), kSkinWidth, kSkinHeight);
+            return paintWeapon(weaponModel(skin.objectGun), skinFinish(skin), kSkinWidth,
+                               kSkinHeight);
         }));
     }
     for (size_t i = 0; i < content.cases.size(); ++i) {
         const CaseEntry& c = content.cases[i];
-        jobs.push_back(pictureJob("cases/" + c.picture + ".png", [name = c.picture, i, plate = casePlate(c, content)] {
-            return paintCase(name, static_cast<int>(i), plate);
-        }));
+        jobs.push_back(pictureJob("cases/" + c.picture + ".png",
+                                  [name = c.picture, i, plate = casePlate(c, content)] {
+                                      return paintCase(name, static_cast<int>(i), plate);
+                                  }));
     }
     for (const BadgeEntry& badge : content.badges) {
-        jobs.push_back(pictureJob("badges/" + badge.picture + ".png",
-                                  [badge] { return badge.stripe ? paintStripe(badge.id) : paintPin(badge.id); }));
+        jobs.push_back(pictureJob("badges/" + badge.picture + ".png", [badge] {
+            return badge.stripe ? paintStripe(badge.id) : paintPin(badge.id);
+        }));
     }
     for (const char* language : {"ru", "en"}) {
-        jobs.push_back(pictureJob(std::string("flags/") + language + ".png", [language] { return paintFlag(language); }));
+        jobs.push_back(pictureJob(std::string("flags/") + language + ".png",
+                                  [language] { return paintFlag(language); }));
     }
     jobs.push_back(pictureJob("sheets/status.png", paintStatusSheet));
     jobs.push_back(textJob("sheets/status.json", kStatusSheet.cellsJson()));

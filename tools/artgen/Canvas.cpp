@@ -13,7 +13,8 @@ void boxBlurPass(std::vector<float>& buf, int w, int h, int radius, bool horizon
     const float norm = 1.0f / static_cast<float>(2 * radius + 1);
     for (int l = 0; l < lines; ++l) {
         auto at = [&](int i) -> float& {
-            return horizontal ? buf[static_cast<size_t>(l) * w + i] : buf[static_cast<size_t>(i) * w + l];
+            return horizontal ? buf[static_cast<size_t>(l) * w + i]
+                              : buf[static_cast<size_t>(i) * w + l];
         };
         for (int i = 0; i < len; ++i) line[static_cast<size_t>(i)] = at(i);
         float sum = 0;
@@ -61,7 +62,10 @@ void Field::minWith(const Field& other) {
 }
 
 Canvas::Canvas(int width, int height, int supersample)
-    : width_(width), height_(height), ss_(supersample), image_(width * supersample, height * supersample) {}
+    : width_(width),
+      height_(height),
+      ss_(supersample),
+      image_(width * supersample, height * supersample) {}
 
 void Canvas::setTransform(float scale, Vec2 offset) {
     scale_ = scale;
@@ -73,7 +77,8 @@ void Canvas::fit(const Box& design, float margin) {
     const float sy = (static_cast<float>(height_) - 2 * margin) / design.height();
     const float s = std::min(sx, sy);
     const Vec2 centre{(design.x0 + design.x1) / 2, (design.y0 + design.y1) / 2};
-    setTransform(s, Vec2{static_cast<float>(width_) / 2, static_cast<float>(height_) / 2} - centre * s);
+    setTransform(
+        s, Vec2{static_cast<float>(width_) / 2, static_cast<float>(height_) / 2} - centre * s);
 }
 
 Vec2 Canvas::toDesign(float sx, float sy) const {
@@ -88,10 +93,14 @@ Field Canvas::sample(const Shape& shape, float marginPx) const {
     const float ss = static_cast<float>(ss_);
     const int maxX = width_ * ss_;
     const int maxY = height_ * ss_;
-    const int x0 = std::clamp(static_cast<int>(std::floor((b.x0 * scale_ + offset_.x - marginPx) * ss)), 0, maxX);
-    const int y0 = std::clamp(static_cast<int>(std::floor((b.y0 * scale_ + offset_.y - marginPx) * ss)), 0, maxY);
-    const int x1 = std::clamp(static_cast<int>(std::ceil((b.x1 * scale_ + offset_.x + marginPx) * ss)), 0, maxX);
-    const int y1 = std::clamp(static_cast<int>(std::ceil((b.y1 * scale_ + offset_.y + marginPx) * ss)), 0, maxY);
+    const int x0 = std::clamp(
+        static_cast<int>(std::floor((b.x0 * scale_ + offset_.x - marginPx) * ss)), 0, maxX);
+    const int y0 = std::clamp(
+        static_cast<int>(std::floor((b.y0 * scale_ + offset_.y - marginPx) * ss)), 0, maxY);
+    const int x1 = std::clamp(
+        static_cast<int>(std::ceil((b.x1 * scale_ + offset_.x + marginPx) * ss)), 0, maxX);
+    const int y1 = std::clamp(
+        static_cast<int>(std::ceil((b.y1 * scale_ + offset_.y + marginPx) * ss)), 0, maxY);
     f.x0 = x0;
     f.y0 = y0;
     f.w = std::max(0, x1 - x0);
@@ -162,7 +171,8 @@ void Canvas::dropShadow(const Field& field, Vec2 offsetPx, float blurPx, Color c
     const float share = 1.0f / (ss * ss);
     for (int y = field.y0; y < field.y0 + field.h; ++y) {
         for (int x = field.x0; x < field.x0 + field.w; ++x) {
-            cover[static_cast<size_t>(y / ss_) * width_ + x / ss_] += clamp01(0.5f - field.at(x, y) * ss) * share;
+            cover[static_cast<size_t>(y / ss_) * width_ + x / ss_] +=
+                clamp01(0.5f - field.at(x, y) * ss) * share;
         }
     }
     const int radius = std::max(1, static_cast<int>(blurPx / 3));

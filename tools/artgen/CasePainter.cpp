@@ -30,14 +30,16 @@ Image paintCase(std::string_view name, int index, const Finish& plate) {
                           scaled(shellBottom, 1.1f));
     }
     for (const float x : {92.0f, 210.0f}) {
-        icon::paintRaised(canvas, Shape().rect(x, 100, x + 18, 128, 4), metalTop, metalBottom, 0.5f);
+        icon::paintRaised(canvas, Shape().rect(x, 100, x + 18, 128, 4), metalTop, metalBottom,
+                          0.5f);
     }
 
     // The plate: the best skin's finish in a metal frame, gold when that skin is red or amber.
     const bool gold = plate.rarity >= 4;
     Shape frame;
     frame.rect(112, 130, 208, 196, 12);
-    icon::paintRaised(canvas, frame, gold ? hex(0xFFE08A) : metalTop, gold ? hex(0xA8741A) : metalBottom, 0.5f);
+    icon::paintRaised(canvas, frame, gold ? hex(0xFFE08A) : metalTop,
+                      gold ? hex(0xA8741A) : metalBottom, 0.5f);
     const Shape inner = Shape().rect(118, 136, 202, 190, 8);
     const float height = static_cast<float>(kCaseHeight);
     canvas.paint(canvas.sample(inner, 2), [&](const Fragment& f) {

@@ -16,12 +16,24 @@ Color hsv(float hueDegrees, float saturation, float value, float alpha) {
     const float m = v - c;
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(h / 60.0f)) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
     }
     return {r + m, g + m, b + m, alpha};
 }
@@ -32,6 +44,8 @@ Color hex(std::uint32_t rgb, float alpha) {
             alpha};
 }
 
-float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float luminance(Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 }  // namespace artgen

@@ -72,7 +72,8 @@ void readBadges(const json& doc, const char* key, bool stripe, Content& content,
         if (picture.empty()) {
             badge.picture = (stripe ? "stripe" : "pin") + std::to_string(badge.id);
         } else if (!spriteBaseName(picture, "badges", badge.picture)) {
-            problems.push_back("skipping badge picture \"" + picture + "\": expected badges/<name>");
+            problems.push_back("skipping badge picture \"" + picture +
+                               "\": expected badges/<name>");
             continue;
         }
         if (seen.insert(badge.picture).second) content.badges.push_back(badge);
@@ -80,8 +81,10 @@ void readBadges(const json& doc, const char* key, bool stripe, Content& content,
 }
 
 void builtInBadges(Content& content) {
-    for (int id = 0; id < 8; ++id) content.badges.push_back({"pin" + std::to_string(id), false, id});
-    for (int id = 0; id < 5; ++id) content.badges.push_back({"stripe" + std::to_string(id), true, id});
+    for (int id = 0; id < 8; ++id)
+        content.badges.push_back({"pin" + std::to_string(id), false, id});
+    for (int id = 0; id < 5; ++id)
+        content.badges.push_back({"stripe" + std::to_string(id), true, id});
 }
 
 void readCatalogue(const json& doc, Content& content, std::vector<std::string>& problems) {
@@ -115,18 +118,20 @@ void readCatalogue(const json& doc, Content& content, std::vector<std::string>& 
 
 bool spriteBaseName(const std::string& sprite, const std::string& folder, std::string& base) {
     const std::string prefix = folder + "/";
-    if (sprite.size() <= prefix.size() || sprite.compare(0, prefix.size(), prefix) != 0) return false;
+    if (sprite.size() <= prefix.size() || sprite.compare(0, prefix.size(), prefix) != 0)
+        return false;
     base = sprite.substr(prefix.size());
     if (base.size() > 120) return false;
     for (const char c : base) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '_' || c == '-';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!plain) return false;
     }
     return true;
 }
 
-bool loadContent(const std::filesystem::path& dir, Content& content, std::vector<std::string>& problems) {
+bool loadContent(const std::filesystem::path& dir, Content& content,
+                 std::vector<std::string>& problems) {
     json doc;
     const std::filesystem::path catalogue = dir / "catalogue.json";
     if (!readJson(catalogue, doc, problems)) return false;

@@ -37,7 +37,8 @@ struct Content {
 // Reads catalogue.json (required) and cases.json, badges.json (optional; without it the badges
 // are a built-in set). Entries whose picture name is unusable are skipped with a line in
 // problems; false when a file that is there cannot be read as JSON.
-bool loadContent(const std::filesystem::path& dir, Content& content, std::vector<std::string>& problems);
+bool loadContent(const std::filesystem::path& dir, Content& content,
+                 std::vector<std::string>& problems);
 
 // "skins/ak47_ember" with folder "skins" gives "ak47_ember". Only plain names are accepted,
 // so a content file cannot make the generator write outside its output folder.

@@ -58,33 +58,34 @@ struct Motif {
 
 // Pattern words of the skin names.
 constexpr std::array kMotifs = {
-    Motif{"Beacon", Pattern::Rays},        Motif{"Bloom", Pattern::Camo},
-    Motif{"Cascade", Pattern::Waves},      Motif{"Circuit", Pattern::Circuit},
-    Motif{"Contour", Pattern::Contour},    Motif{"Crest", Pattern::Chevrons},
-    Motif{"Current", Pattern::Waves},      Motif{"Drizzle", Pattern::Speckle},
-    Motif{"Etching", Pattern::Hatch},      Motif{"Foundry", Pattern::Mosaic},
-    Motif{"Glyph", Pattern::Circuit},      Motif{"Grain", Pattern::Grain},
-    Motif{"Halcyon", Pattern::Fade},       Motif{"Hatch", Pattern::Hatch},
-    Motif{"Haze", Pattern::Camo},          Motif{"Lantern", Pattern::Rays},
-    Motif{"Lattice", Pattern::Hex},        Motif{"Ledger", Pattern::Plaid},
-    Motif{"Marsh", Pattern::Camo},         Motif{"Meridian", Pattern::Stripes},
-    Motif{"Mirage", Pattern::Fade},        Motif{"Mosaic", Pattern::Mosaic},
-    Motif{"Orbit", Pattern::Rings},        Motif{"Parcel", Pattern::Patchwork},
-    Motif{"Prism", Pattern::Prism},        Motif{"Pulse", Pattern::Waves},
-    Motif{"Quill", Pattern::Stripes},      Motif{"Reverie", Pattern::Marble},
-    Motif{"Ripplework", Pattern::Rings},   Motif{"Signal", Pattern::Digital},
-    Motif{"Sketch", Pattern::Hatch},       Motif{"Spire", Pattern::Chevrons},
-    Motif{"Stitch", Pattern::Patchwork},   Motif{"Tapestry", Pattern::Weave},
-    Motif{"Tessellate", Pattern::Hex},     Motif{"Thicket", Pattern::Tiger},
-    Motif{"Tide", Pattern::Waves},         Motif{"Vein", Pattern::Marble},
-    Motif{"Weave", Pattern::Weave},        Motif{"Zephyr", Pattern::Stripes},
+    Motif{"Beacon", Pattern::Rays},      Motif{"Bloom", Pattern::Camo},
+    Motif{"Cascade", Pattern::Waves},    Motif{"Circuit", Pattern::Circuit},
+    Motif{"Contour", Pattern::Contour},  Motif{"Crest", Pattern::Chevrons},
+    Motif{"Current", Pattern::Waves},    Motif{"Drizzle", Pattern::Speckle},
+    Motif{"Etching", Pattern::Hatch},    Motif{"Foundry", Pattern::Mosaic},
+    Motif{"Glyph", Pattern::Circuit},    Motif{"Grain", Pattern::Grain},
+    Motif{"Halcyon", Pattern::Fade},     Motif{"Hatch", Pattern::Hatch},
+    Motif{"Haze", Pattern::Camo},        Motif{"Lantern", Pattern::Rays},
+    Motif{"Lattice", Pattern::Hex},      Motif{"Ledger", Pattern::Plaid},
+    Motif{"Marsh", Pattern::Camo},       Motif{"Meridian", Pattern::Stripes},
+    Motif{"Mirage", Pattern::Fade},      Motif{"Mosaic", Pattern::Mosaic},
+    Motif{"Orbit", Pattern::Rings},      Motif{"Parcel", Pattern::Patchwork},
+    Motif{"Prism", Pattern::Prism},      Motif{"Pulse", Pattern::Waves},
+    Motif{"Quill", Pattern::Stripes},    Motif{"Reverie", Pattern::Marble},
+    Motif{"Ripplework", Pattern::Rings}, Motif{"Signal", Pattern::Digital},
+    Motif{"Sketch", Pattern::Hatch},     Motif{"Spire", Pattern::Chevrons},
+    Motif{"Stitch", Pattern::Patchwork}, Motif{"Tapestry", Pattern::Weave},
+    Motif{"Tessellate", Pattern::Hex},   Motif{"Thicket", Pattern::Tiger},
+    Motif{"Tide", Pattern::Waves},       Motif{"Vein", Pattern::Marble},
+    Motif{"Weave", Pattern::Weave},      Motif{"Zephyr", Pattern::Stripes},
 };
 
 // The two words after "|" in "AK-47 | Ember Tide".
 std::vector<std::string> finishWords(std::string_view displayName) {
     std::vector<std::string> words;
     const size_t bar = displayName.find('|');
-    std::string_view rest = bar == std::string_view::npos ? displayName : displayName.substr(bar + 1);
+    std::string_view rest =
+        bar == std::string_view::npos ? displayName : displayName.substr(bar + 1);
     std::string word;
     for (const char c : rest) {
         if (c == ' ') {
@@ -106,10 +107,18 @@ void choosePalette(Finish& f, Rng& rng, Tone tone) {
     // Grey tones lean on their partner hue for the second colour, so they still read as a finish.
     float partner = 0;
     switch (rng.index(4)) {
-        case 0: partner = h + rng.uniform(24, 44); break;
-        case 1: partner = h + 180 + rng.uniform(-15, 15); break;
-        case 2: partner = h - rng.uniform(24, 44); break;
-        default: partner = h + rng.uniform(140, 160); break;
+        case 0:
+            partner = h + rng.uniform(24, 44);
+            break;
+        case 1:
+            partner = h + 180 + rng.uniform(-15, 15);
+            break;
+        case 2:
+            partner = h - rng.uniform(24, 44);
+            break;
+        default:
+            partner = h + rng.uniform(140, 160);
+            break;
     }
     const float partnerSat = s < 0.2f ? rng.uniform(0.35f, 0.6f) : s * rng.uniform(0.65f, 1.0f);
     f.base = hsv(h, s, v);

@@ -9,8 +9,29 @@
 namespace artgen {
 
 enum class Pattern {
-    Stripes, Camo, Hex, Waves, Fade, Dots, Marble, Digital, Tiger, Weave, Plaid, Mosaic,
-    Contour, Rings, Hatch, Circuit, Prism, Patchwork, Grain, Rays, Chevrons, Speckle, Count
+    Stripes,
+    Camo,
+    Hex,
+    Waves,
+    Fade,
+    Dots,
+    Marble,
+    Digital,
+    Tiger,
+    Weave,
+    Plaid,
+    Mosaic,
+    Contour,
+    Rings,
+    Hatch,
+    Circuit,
+    Prism,
+    Patchwork,
+    Grain,
+    Rays,
+    Chevrons,
+    Speckle,
+    Count
 };
 
 // A skin's paint: a pattern with its palette and placement, all derived from the skin's name.

@@ -10,7 +10,9 @@ float step(float v, float threshold, float soft = 0.015f) {
     return smoothstep(threshold - soft, threshold + soft, v);
 }
 
-std::uint32_t salt(const Finish& f, std::uint32_t k) { return f.seed ^ (k * 0x9E3779B9u); }
+std::uint32_t salt(const Finish& f, std::uint32_t k) {
+    return f.seed ^ (k * 0x9E3779B9u);
+}
 
 // Picks one of four palette colours from a hash, the base most often.
 Color paletteColor(const Finish& f, float h) {
@@ -54,14 +56,16 @@ Color hex(const Finish& f, Vec2 q) {
     const bool first = dot(la, la) < dot(lb, lb);
     const Vec2 local = first ? la : lb;
     const Vec2 id = first ? ca : cb + Vec2{0.5f, 0.5f};
-    const float edge = std::max(std::fabs(local.x) * 0.5f + std::fabs(local.y) * 0.8660254f, std::fabs(local.x));
+    const float edge =
+        std::max(std::fabs(local.x) * 0.5f + std::fabs(local.y) * 0.8660254f, std::fabs(local.x));
     const float h = cellHash(static_cast<int>(id.x * 2), static_cast<int>(id.y * 2), salt(f, 4));
     Color cell = scaled(paletteColor(f, h), 1.08f - edge * 0.35f);
     return mix(cell, f.dark, step(edge, 0.45f, 0.02f));
 }
 
 Color waves(const Finish& f, Vec2 q) {
-    const float y = q.y + std::sin(q.x * 1.7f + f.variant * 6) * 0.35f + std::sin(q.x * 3.9f) * 0.1f;
+    const float y =
+        q.y + std::sin(q.x * 1.7f + f.variant * 6) * 0.35f + std::sin(q.x * 3.9f) * 0.1f;
     const float t = fract(y * 0.9f);
     Color c = mix(f.base, f.second, smoothstep(0.1f, 0.85f, t));
     c = mix(c, f.light, step(t, 0.88f, 0.02f));
@@ -70,7 +74,8 @@ Color waves(const Finish& f, Vec2 q) {
 
 Color fade(const Finish& f, Vec2 uv, Vec2 q) {
     const float wobble = (fbm(q * 0.5f, 3, salt(f, 5)) - 0.5f) * 0.35f;
-    const float t = clamp01(uv.x / 1.5f * 1.1f - 0.05f + (uv.y - 0.5f) * (f.variant - 0.5f) + wobble);
+    const float t =
+        clamp01(uv.x / 1.5f * 1.1f - 0.05f + (uv.y - 0.5f) * (f.variant - 0.5f) + wobble);
     const Color c = t < 0.5f ? mix(f.base, f.second, smoothstep(0, 0.5f, t))
                              : mix(f.second, f.light, smoothstep(0.5f, 1, t));
     return mix(c, f.dark, 0.25f * smoothstep(0.3f, 0.7f, std::fabs(uv.y - 0.5f)));
@@ -80,7 +85,8 @@ Color dots(const Finish& f, Vec2 uv, Vec2 q) {
     const Vec2 g = q * 2.4f;
     const Vec2 local{fract(g.x) - 0.5f, fract(g.y) - 0.5f};
     const float radius = 0.1f + 0.3f * clamp01(uv.x / 1.5f);
-    const float h = cellHash(static_cast<int>(std::floor(g.x)), static_cast<int>(std::floor(g.y)), salt(f, 6));
+    const float h =
+        cellHash(static_cast<int>(std::floor(g.x)), static_cast<int>(std::floor(g.y)), salt(f, 6));
     const Color dot = h > 0.85f ? f.light : f.second;
     return mix(f.base, dot, 1 - step(length(local), radius, 0.03f));
 }
@@ -98,8 +104,9 @@ Color marble(const Finish& f, Vec2 q) {
 Color digital(const Finish& f, Vec2 q) {
     const Vec2 big{std::floor(q.x * 2.6f), std::floor(q.y * 2.6f)};
     const Vec2 small{std::floor(q.x * 5.2f), std::floor(q.y * 5.2f)};
-    const float v = 0.65f * valueNoise(big * 0.45f, salt(f, 9)) +
-                    0.35f * cellHash(static_cast<int>(small.x), static_cast<int>(small.y), salt(f, 10));
+    const float v =
+        0.65f * valueNoise(big * 0.45f, salt(f, 9)) +
+        0.35f * cellHash(static_cast<int>(small.x), static_cast<int>(small.y), salt(f, 10));
     if (v < 0.34f) return f.dark;
     if (v < 0.52f) return f.base;
     if (v < 0.68f) return f.second;
@@ -200,7 +207,8 @@ Color prism(const Finish& f, Vec2 q) {
     const float fa = fract(a);
     const float fb = fract(b);
     const int upper = fa + fb > 1 ? 1 : 0;
-    const float h = cellHash(static_cast<int>(std::floor(a)) * 2 + upper, static_cast<int>(std::floor(b)), salt(f, 19));
+    const float h = cellHash(static_cast<int>(std::floor(a)) * 2 + upper,
+                             static_cast<int>(std::floor(b)), salt(f, 19));
     const Color facet = scaled(paletteColor(f, h), 0.78f + 0.4f * fract(h * 11.7f));
     const float edge = std::min({fa, fb, std::fabs(1 - fa - fb)});
     return mix(facet, f.light, 0.6f * (1 - step(edge, 0.03f, 0.015f)));
@@ -216,7 +224,8 @@ Color patchwork(const Finish& f, Vec2 q) {
     const float border = std::min(std::min(fract(x), 1 - fract(x)) / 0.85f,
                                   std::min(fract(q.y * 1.1f), 1 - fract(q.y * 1.1f)) / 1.1f);
     const float seam = 1 - step(border, 0.03f, 0.01f);
-    const bool along = std::min(fract(x), 1 - fract(x)) / 0.85f < std::min(fract(q.y * 1.1f), 1 - fract(q.y * 1.1f)) / 1.1f;
+    const bool along = std::min(fract(x), 1 - fract(x)) / 0.85f <
+                       std::min(fract(q.y * 1.1f), 1 - fract(q.y * 1.1f)) / 1.1f;
     const float dash = step(fract((along ? q.y : q.x) * 9), 0.5f, 0.05f);
     const float stitch = (1 - step(std::fabs(border - 0.07f), 0.015f, 0.01f)) * dash;
     return mix(mix(patch, f.dark, seam * 0.8f), f.light, stitch);
@@ -242,7 +251,8 @@ Color rays(const Finish& f, Vec2 uv) {
 }
 
 Color chevrons(const Finish& f, Vec2 q) {
-    const float t = q.x * 0.8f + std::fabs(fract(q.y * 0.7f) - 0.5f) * (f.variant > 0.5f ? 2.2f : 1.2f);
+    const float t =
+        q.x * 0.8f + std::fabs(fract(q.y * 0.7f) - 0.5f) * (f.variant > 0.5f ? 2.2f : 1.2f);
     return bands(f, t, 0.4f, 0.7f, 0.85f);
 }
 
@@ -259,29 +269,51 @@ Color speckle(const Finish& f, Vec2 uv, Vec2 q) {
 
 Color patternColor(const Finish& f, Vec2 uv, Vec2 q) {
     switch (f.pattern) {
-        case Pattern::Stripes: return stripes(f, q);
-        case Pattern::Camo: return camo(f, q);
-        case Pattern::Hex: return hex(f, q);
-        case Pattern::Waves: return waves(f, q);
-        case Pattern::Fade: return fade(f, uv, q);
-        case Pattern::Dots: return dots(f, uv, q);
-        case Pattern::Marble: return marble(f, q);
-        case Pattern::Digital: return digital(f, q);
-        case Pattern::Tiger: return tiger(f, uv, q);
-        case Pattern::Weave: return weave(f, q);
-        case Pattern::Plaid: return plaid(f, q);
-        case Pattern::Mosaic: return mosaic(f, q);
-        case Pattern::Contour: return contour(f, q);
-        case Pattern::Rings: return rings(f, q);
-        case Pattern::Hatch: return hatch(f, q);
-        case Pattern::Circuit: return circuit(f, q);
-        case Pattern::Prism: return prism(f, q);
-        case Pattern::Patchwork: return patchwork(f, q);
-        case Pattern::Grain: return grain(f, q);
-        case Pattern::Rays: return rays(f, uv);
-        case Pattern::Chevrons: return chevrons(f, q);
+        case Pattern::Stripes:
+            return stripes(f, q);
+        case Pattern::Camo:
+            return camo(f, q);
+        case Pattern::Hex:
+            return hex(f, q);
+        case Pattern::Waves:
+            return waves(f, q);
+        case Pattern::Fade:
+            return fade(f, uv, q);
+        case Pattern::Dots:
+            return dots(f, uv, q);
+        case Pattern::Marble:
+            return marble(f, q);
+        case Pattern::Digital:
+            return digital(f, q);
+        case Pattern::Tiger:
+            return tiger(f, uv, q);
+        case Pattern::Weave:
+            return weave(f, q);
+        case Pattern::Plaid:
+            return plaid(f, q);
+        case Pattern::Mosaic:
+            return mosaic(f, q);
+        case Pattern::Contour:
+            return contour(f, q);
+        case Pattern::Rings:
+            return rings(f, q);
+        case Pattern::Hatch:
+            return hatch(f, q);
+        case Pattern::Circuit:
+            return circuit(f, q);
+        case Pattern::Prism:
+            return prism(f, q);
+        case Pattern::Patchwork:
+            return patchwork(f, q);
+        case Pattern::Grain:
+            return grain(f, q);
+        case Pattern::Rays:
+            return rays(f, uv);
+        case Pattern::Chevrons:
+            return chevrons(f, q);
         case Pattern::Speckle:
-        case Pattern::Count: break;
+        case Pattern::Count:
+            break;
     }
     return speckle(f, uv, q);
 }

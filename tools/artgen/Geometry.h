@@ -10,20 +10,36 @@ struct Vec2 {
     float y = 0;
 };
 
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
-inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline float length(Vec2 a) { return std::sqrt(dot(a, a)); }
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline float length(Vec2 a) {
+    return std::sqrt(dot(a, a));
+}
 inline Vec2 rotate(Vec2 a, float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     return {a.x * c - a.y * s, a.x * s + a.y * c};
 }
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline float smoothstep(float e0, float e1, float v) {
     const float t = clamp01((v - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);

@@ -20,8 +20,16 @@ void mag7(WeaponModel& m) {
 }
 
 void stockWithGrip(WeaponModel& m) {
-    m.part(M::Finish).poly({{0, -34}, {260, -16}, {300, -16}, {300, 24}, {268, 26}, {246, 92}, {214, 92}, {216, 48},
-                            {40, 80}, {0, 96}},
+    m.part(M::Finish).poly({{0, -34},
+                            {260, -16},
+                            {300, -16},
+                            {300, 24},
+                            {268, 26},
+                            {246, 92},
+                            {214, 92},
+                            {216, 48},
+                            {40, 80},
+                            {0, 96}},
                            5);
     m.part(M::Dark).rect(-6, -36, 10, 98, 4);
 }
@@ -39,8 +47,16 @@ void nova(WeaponModel& m) {
 }
 
 void sawedOff(WeaponModel& m) {
-    m.part(M::Finish).poly({{30, -14}, {170, -14}, {170, 16}, {124, 20}, {82, 88}, {46, 94}, {40, 80}, {64, 28},
-                            {0, 18}, {0, -6}},
+    m.part(M::Finish).poly({{30, -14},
+                            {170, -14},
+                            {170, 16},
+                            {124, 20},
+                            {82, 88},
+                            {46, 94},
+                            {40, 80},
+                            {64, 28},
+                            {0, 18},
+                            {0, -6}},
                            7);
     kit::triggerGuard(m, 170, 222, 16, 46, 5);
     kit::trigger(m, 192, 16, 22);
@@ -113,12 +129,24 @@ void negev(WeaponModel& m) {
 WeaponModel heavyModel(int objectGun) {
     WeaponModel m;
     switch (objectGun) {
-        case 29: mag7(m); break;
-        case 30: nova(m); break;
-        case 31: sawedOff(m); break;
-        case 32: xm1014(m); break;
-        case 33: m249(m); break;
-        default: negev(m); break;
+        case 29:
+            mag7(m);
+            break;
+        case 30:
+            nova(m);
+            break;
+        case 31:
+            sawedOff(m);
+            break;
+        case 32:
+            xm1014(m);
+            break;
+        case 33:
+            m249(m);
+            break;
+        default:
+            negev(m);
+            break;
     }
     return m;
 }

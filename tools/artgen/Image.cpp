@@ -71,9 +71,7 @@ Image Image::downscaled(int factor) const {
 
 std::vector<std::uint8_t> Image::toRgba8() const {
     std::vector<std::uint8_t> out(pixels_.size() * 4);
-    auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
-    };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); };
     for (size_t i = 0; i < pixels_.size(); ++i) {
         const Pixel& p = pixels_[i];
         const float inv = p.a > 1e-6f ? 1.0f / p.a : 0.0f;

@@ -10,7 +10,7 @@ namespace artgen {
 
 // A picture of premultiplied colours; drawing composites into it.
 class Image {
-public:
+  public:
     Image(int width, int height);
 
     int width() const { return width_; }
@@ -28,12 +28,14 @@ public:
     // Straight RGBA, 8 bits a channel, rows top to bottom.
     std::vector<std::uint8_t> toRgba8() const;
 
-private:
+  private:
     struct Pixel {
         float r = 0, g = 0, b = 0, a = 0;
     };
     Pixel& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-    const Pixel& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    const Pixel& at(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
 
     int width_;
     int height_;

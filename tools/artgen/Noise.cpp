@@ -30,11 +30,13 @@ float Rng::uniform(float lo, float hi) {
     return lo + (hi - lo) * t;
 }
 
-int Rng::index(int count) { return count <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(count)); }
+int Rng::index(int count) {
+    return count <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(count));
+}
 
 static std::uint32_t latticeBits(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u ^
-                      seed * 0xCB1AB31Fu;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343u ^
+                      static_cast<std::uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
     h ^= h >> 13;
     h *= 0x5BD1E995u;
     h ^= h >> 15;

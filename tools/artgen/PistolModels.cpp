@@ -60,7 +60,8 @@ void beretta(WeaponModel& m) {
     kit::triggerGuard(m, 72, 132, 14, 50, 5, M::Finish);
     kit::trigger(m, 96, 16, 22);
     kit::barrel(m, 80, 212, -12, 7);
-    m.part(M::Finish).poly({{0, -20}, {80, -20}, {90, -10}, {180, -10}, {190, -20}, {217, -20}, {217, 4}, {0, 4}}, 2);
+    m.part(M::Finish).poly(
+        {{0, -20}, {80, -20}, {90, -10}, {180, -10}, {190, -20}, {217, -20}, {217, 4}, {0, 4}}, 2);
     m.part(M::Dark).poly({{-10, -16}, {6, -16}, {6, -2}, {-12, -6}}, 2);
     serrations(m, 10, 40, -16, 0, 4);
 }
@@ -106,7 +107,8 @@ void p250(WeaponModel& m) {
 }
 
 void revolver(WeaponModel& m) {
-    m.part(M::Accent).poly({{10, 20}, {50, 26}, {42, 60}, {24, 120}, {-18, 124}, {-22, 110}, {-8, 60}}, 6);
+    m.part(M::Accent).poly(
+        {{10, 20}, {50, 26}, {42, 60}, {24, 120}, {-18, 124}, {-22, 110}, {-8, 60}}, 6);
     kit::triggerGuard(m, 36, 94, 30, 64, 5, M::Finish);
     kit::trigger(m, 58, 30, 24);
     m.part(M::Finish).poly({{20, -24}, {112, -24}, {114, 22}, {92, 34}, {30, 34}, {8, 12}}, 4);
@@ -150,16 +152,36 @@ void usps(WeaponModel& m) {
 WeaponModel pistolModel(int objectGun) {
     WeaponModel m;
     switch (objectGun) {
-        case 1: cz75(m); break;
-        case 2: deagle(m); break;
-        case 3: dualBerettas(m); break;
-        case 4: fiveSeven(m); break;
-        case 6: p2000(m); break;
-        case 7: p250(m); break;
-        case 8: revolver(m); break;
-        case 9: tec9(m); break;
-        case 10: usps(m); break;
-        default: glock(m); break;
+        case 1:
+            cz75(m);
+            break;
+        case 2:
+            deagle(m);
+            break;
+        case 3:
+            dualBerettas(m);
+            break;
+        case 4:
+            fiveSeven(m);
+            break;
+        case 6:
+            p2000(m);
+            break;
+        case 7:
+            p250(m);
+            break;
+        case 8:
+            revolver(m);
+            break;
+        case 9:
+            tec9(m);
+            break;
+        case 10:
+            usps(m);
+            break;
+        default:
+            glock(m);
+            break;
     }
     return m;
 }

@@ -19,7 +19,8 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
 }
 
-void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
     putU32(out, static_cast<std::uint32_t>(data.size()));
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -29,7 +30,8 @@ void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
 }
 
 // Each row with the Sub filter: transparent margins and smooth fills then compress well.
-std::vector<std::uint8_t> filteredRows(const std::vector<std::uint8_t>& rgba, int width, int height) {
+std::vector<std::uint8_t> filteredRows(const std::vector<std::uint8_t>& rgba, int width,
+                                       int height) {
     const size_t stride = static_cast<size_t>(width) * 4;
     std::vector<std::uint8_t> rows;
     rows.reserve((stride + 1) * static_cast<size_t>(height));
@@ -70,7 +72,8 @@ bool writePng(const std::filesystem::path& path, const Image& image, std::string
     putChunk(file, "IEND", {});
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     if (!out) {
         error = "cannot write " + path.string();
         return false;

@@ -6,7 +6,8 @@ namespace {
 using M = Material;
 
 void ak47(WeaponModel& m) {
-    m.part(M::Finish).poly({{250, -20}, {250, 30}, {150, 52}, {12, 84}, {0, 84}, {0, 22}, {12, 18}, {150, -2}}, 3);
+    m.part(M::Finish).poly(
+        {{250, -20}, {250, 30}, {150, 52}, {12, 84}, {0, 84}, {0, 22}, {12, 18}, {150, -2}}, 3);
     m.part(M::Dark).poly({{-2, 20}, {10, 18}, {10, 85}, {-2, 86}}, 2);
     m.part(M::Finish).rect(240, -26, 530, 28, 4);
     m.part(M::Accent).poly({{250, -27}, {512, -27}, {528, -18}, {528, -12}, {250, -12}}, 2);
@@ -49,7 +50,8 @@ void galil(WeaponModel& m) {
 // The AR-15 family: both M4 variants share the lower half and differ up front.
 void arPlatform(WeaponModel& m, bool suppressed) {
     m.part(M::Dark).rect(80, -16, 250, 8, 6);
-    m.part(M::Finish).poly({{0, -28}, {118, -22}, {132, -12}, {132, 16}, {64, 32}, {20, 66}, {0, 66}}, 4);
+    m.part(M::Finish).poly(
+        {{0, -28}, {118, -22}, {132, -12}, {132, 16}, {64, 32}, {20, 66}, {0, 66}}, 4);
     m.part(M::Dark).rect(-4, -30, 8, 68, 3);
     m.part(M::Finish).poly({{238, -2}, {420, -2}, {432, 10}, {418, 32}, {262, 30}, {240, 18}}, 3);
     m.part(M::Finish).rect(230, -32, 470, 0, 3);
@@ -76,7 +78,14 @@ void arPlatform(WeaponModel& m, bool suppressed) {
 
 void aug(WeaponModel& m) {
     kit::magazine(m, 204, 248, 44, 112, 18, M::Accent);
-    m.part(M::Finish).poly({{0, -20}, {30, -32}, {330, -30}, {352, -18}, {352, 40}, {300, 48}, {250, 50}, {80, 50},
+    m.part(M::Finish).poly({{0, -20},
+                            {30, -32},
+                            {330, -30},
+                            {352, -18},
+                            {352, 40},
+                            {300, 48},
+                            {250, 50},
+                            {80, 50},
                             {0, 36}},
                            14);
     m.part(M::Dark).rect(-4, -20, 10, 38, 4);
@@ -133,13 +142,27 @@ void sg553(WeaponModel& m) {
 WeaponModel rifleModel(int objectGun) {
     WeaponModel m;
     switch (objectGun) {
-        case 12: aug(m); break;
-        case 14: famas(m); break;
-        case 16: galil(m); break;
-        case 17: arPlatform(m, true); break;
-        case 18: arPlatform(m, false); break;
-        case 20: sg553(m); break;
-        default: ak47(m); break;
+        case 12:
+            aug(m);
+            break;
+        case 14:
+            famas(m);
+            break;
+        case 16:
+            galil(m);
+            break;
+        case 17:
+            arPlatform(m, true);
+            break;
+        case 18:
+            arPlatform(m, false);
+            break;
+        case 20:
+            sg553(m);
+            break;
+        default:
+            ak47(m);
+            break;
     }
     return m;
 }

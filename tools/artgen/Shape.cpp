@@ -63,7 +63,9 @@ Shape& Shape::circle(Vec2 center, float radius) {
     return *this;
 }
 
-Shape& Shape::capsule(Vec2 a, Vec2 b, float radius) { return stroke({a, b}, radius); }
+Shape& Shape::capsule(Vec2 a, Vec2 b, float radius) {
+    return stroke({a, b}, radius);
+}
 
 Shape& Shape::stroke(std::vector<Vec2> points, float radius) {
     if (points.empty()) return *this;
@@ -105,11 +107,14 @@ void Shape::computeBounds(Primitive& prim) {
         case Kind::Box:
             for (const float sx : {-1.0f, 1.0f}) {
                 for (const float sy : {-1.0f, 1.0f}) {
-                    prim.bounds.add(prim.center + rotate({prim.half.x * sx, prim.half.y * sy}, prim.angle));
+                    prim.bounds.add(prim.center +
+                                    rotate({prim.half.x * sx, prim.half.y * sy}, prim.angle));
                 }
             }
             break;
-        case Kind::Circle: prim.bounds.add(prim.center, prim.radius); break;
+        case Kind::Circle:
+            prim.bounds.add(prim.center, prim.radius);
+            break;
     }
 }
 
@@ -121,7 +126,8 @@ void Shape::push(Primitive prim) {
 
 float Shape::primitiveDistance(const Primitive& prim, Vec2 p) {
     switch (prim.kind) {
-        case Kind::Polygon: return polygonDistance(prim.points, p) - prim.radius;
+        case Kind::Polygon:
+            return polygonDistance(prim.points, p) - prim.radius;
         case Kind::Box: {
             Vec2 q = rotate(p - prim.center, -prim.angle);
             q = {std::fabs(q.x) - prim.half.x + prim.radius,
@@ -129,7 +135,8 @@ float Shape::primitiveDistance(const Primitive& prim, Vec2 p) {
             const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
             return length(outside) + std::min(std::max(q.x, q.y), 0.0f) - prim.radius;
         }
-        case Kind::Circle: return length(p - prim.center) - prim.radius;
+        case Kind::Circle:
+            return length(p - prim.center) - prim.radius;
         case Kind::Stroke: {
             float d = std::numeric_limits<float>::max();
             for (size_t i = 0; i + 1 < prim.points.size(); ++i) {

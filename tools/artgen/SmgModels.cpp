@@ -9,12 +9,20 @@ using M = Material;
 void skeletonStock(WeaponModel& m, float x1, float top, float bottom) {
     const float h = bottom - top;
     m.part(M::Dark)
-        .poly({{x1, top}, {x1, bottom}, {30, bottom + h * 0.5f}, {0, bottom + h * 0.55f}, {0, top - h * 0.1f},
+        .poly({{x1, top},
+               {x1, bottom},
+               {30, bottom + h * 0.5f},
+               {0, bottom + h * 0.55f},
+               {0, top - h * 0.1f},
                {30, top - h * 0.2f}},
               3)
         .cut()
-        .poly({{x1 - 28, top + h * 0.3f}, {x1 - 28, bottom - h * 0.3f}, {40, bottom + h * 0.2f},
-               {22, bottom + h * 0.2f}, {22, top + h * 0.15f}, {40, top + h * 0.1f}},
+        .poly({{x1 - 28, top + h * 0.3f},
+               {x1 - 28, bottom - h * 0.3f},
+               {40, bottom + h * 0.2f},
+               {22, bottom + h * 0.2f},
+               {22, top + h * 0.15f},
+               {40, top + h * 0.1f}},
               5);
     m.part(M::Dark).rect(-4, top - h * 0.12f, 10, bottom + h * 0.57f, 3);
 }
@@ -90,13 +98,25 @@ void bizon(WeaponModel& m) {
 
 void p90(WeaponModel& m) {
     m.part(M::Finish)
-        .poly({{0, -30}, {40, -46}, {440, -46}, {490, -22}, {498, 8}, {450, 20}, {412, 22}, {402, 96}, {360, 102},
-               {220, 102}, {120, 98}, {50, 80}, {0, 36}},
+        .poly({{0, -30},
+               {40, -46},
+               {440, -46},
+               {490, -22},
+               {498, 8},
+               {450, 20},
+               {412, 22},
+               {402, 96},
+               {360, 102},
+               {220, 102},
+               {120, 98},
+               {50, 80},
+               {0, 36}},
               14)
         .cut()
         .poly({{244, 32}, {332, 32}, {346, 82}, {238, 82}}, 14)
         .circle({176, 58}, 17);
-    m.part(M::Accent).poly({{200, 22}, {412, 22}, {402, 96}, {360, 102}, {220, 102}, {200, 98}}, 10)
+    m.part(M::Accent)
+        .poly({{200, 22}, {412, 22}, {402, 96}, {360, 102}, {220, 102}, {200, 98}}, 10)
         .cut()
         .poly({{244, 32}, {332, 32}, {346, 82}, {238, 82}}, 14);
     m.part(M::Dark).rect(-6, -30, 10, 38, 6);
@@ -127,13 +147,27 @@ void ump45(WeaponModel& m) {
 WeaponModel smgModel(int objectGun) {
     WeaponModel m;
     switch (objectGun) {
-        case 22: mac10(m); break;
-        case 23: mp5sd(m); break;
-        case 24: mp7(m); break;
-        case 25: mp9(m); break;
-        case 26: bizon(m); break;
-        case 27: p90(m); break;
-        default: ump45(m); break;
+        case 22:
+            mac10(m);
+            break;
+        case 23:
+            mp5sd(m);
+            break;
+        case 24:
+            mp7(m);
+            break;
+        case 25:
+            mp9(m);
+            break;
+        case 26:
+            bizon(m);
+            break;
+        case 27:
+            p90(m);
+            break;
+        default:
+            ump45(m);
+            break;
     }
     return m;
 }

@@ -12,8 +12,20 @@ void boltHandle(WeaponModel& m, float x, float y) {
 
 void awp(WeaponModel& m) {
     m.part(M::Finish)
-        .poly({{0, -38}, {30, -44}, {240, -24}, {300, -22}, {560, -22}, {560, 24}, {330, 24}, {304, 40},
-               {286, 112}, {244, 112}, {240, 64}, {190, 72}, {30, 100}, {0, 100}},
+        .poly({{0, -38},
+               {30, -44},
+               {240, -24},
+               {300, -22},
+               {560, -22},
+               {560, 24},
+               {330, 24},
+               {304, 40},
+               {286, 112},
+               {244, 112},
+               {240, 64},
+               {190, 72},
+               {30, 100},
+               {0, 100}},
               5)
         .cut()
         .poly({{206, 8}, {270, 8}, {258, 42}, {216, 52}}, 7);
@@ -32,7 +44,16 @@ void awp(WeaponModel& m) {
 
 void ssg08(WeaponModel& m) {
     m.part(M::Finish)
-        .poly({{0, -22}, {250, -8}, {560, -8}, {560, 16}, {300, 20}, {282, 84}, {250, 84}, {242, 42}, {0, 62}}, 4)
+        .poly({{0, -22},
+               {250, -8},
+               {560, -8},
+               {560, 16},
+               {300, 20},
+               {282, 84},
+               {250, 84},
+               {242, 42},
+               {0, 62}},
+              4)
         .cut()
         .poly({{40, -2}, {200, 6}, {200, 24}, {40, 36}}, 8);
     m.part(M::Dark).rect(-6, -24, 8, 64, 3);
@@ -92,10 +113,18 @@ void scar20(WeaponModel& m) {
 WeaponModel sniperModel(int objectGun) {
     WeaponModel m;
     switch (objectGun) {
-        case 15: g3sg1(m); break;
-        case 19: scar20(m); break;
-        case 21: ssg08(m); break;
-        default: awp(m); break;
+        case 15:
+            g3sg1(m);
+            break;
+        case 19:
+            scar20(m);
+            break;
+        case 21:
+            ssg08(m);
+            break;
+        default:
+            awp(m);
+            break;
     }
     return m;
 }

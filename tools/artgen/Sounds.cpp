@@ -64,7 +64,8 @@ std::vector<float> closeSound(bool rare) {
         // A rising major arpeggio with a shimmer of airy noise over it.
         const int notes[] = {72, 76, 79, 84, 88};
         for (int i = 0; i < 5; ++i) {
-            mix.note(0.06f + 0.07f * static_cast<float>(i), midiFrequency(notes[i]), 1.2f, 0.35f, chime(0.45f));
+            mix.note(0.06f + 0.07f * static_cast<float>(i), midiFrequency(notes[i]), 1.2f, 0.35f,
+                     chime(0.45f));
         }
         mix.noise(0.1f, 1.2f, 0.06f, 7000, 0.35f, 43, true);
     } else {
@@ -78,7 +79,8 @@ std::vector<float> musicLoop() {
     // Four bars at 120 beats a minute (eight seconds): Am7, Fmaj7, C, G.
     constexpr float kBeat = 60.0f / 120.0f;
     constexpr float kBar = kBeat * 4;
-    const int chords[4][4] = {{57, 60, 64, 67}, {53, 57, 60, 64}, {48, 55, 60, 64}, {43, 55, 59, 62}};
+    const int chords[4][4] = {
+        {57, 60, 64, 67}, {53, 57, 60, 64}, {48, 55, 60, 64}, {43, 55, 59, 62}};
     Mixer mix(kBar * 4, true);
 
     Timbre pad;
@@ -100,7 +102,8 @@ std::vector<float> musicLoop() {
         const float at = kBar * static_cast<float>(bar);
         for (const int n : chords[bar]) mix.note(at, midiFrequency(n), kBar + 1.5f, 0.09f, pad);
         for (int beat = 0; beat < 4; beat += 2) {
-            mix.note(at + kBeat * static_cast<float>(beat), midiFrequency(chords[bar][0] - 12), kBeat * 2, 0.3f, bass);
+            mix.note(at + kBeat * static_cast<float>(beat), midiFrequency(chords[bar][0] - 12),
+                     kBeat * 2, 0.3f, bass);
         }
         for (int step = 0; step < 8; ++step) {
             const float when = at + kBeat * 0.5f * static_cast<float>(step);

@@ -14,13 +14,17 @@ namespace {
 constexpr float kRate = static_cast<float>(kSampleRate);
 constexpr float kTailFade = 0.004f;  // seconds; a note cut anywhere else would click
 
-std::size_t sampleIndex(float seconds) { return static_cast<std::size_t>(std::max(0.0f, seconds) * kRate); }
+std::size_t sampleIndex(float seconds) {
+    return static_cast<std::size_t>(std::max(0.0f, seconds) * kRate);
+}
 
 }  // namespace
 
 Mixer::Mixer(float seconds, bool wrap) : samples_(sampleIndex(seconds)), wrap_(wrap) {}
 
-float midiFrequency(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
+float midiFrequency(int note) {
+    return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f);
+}
 
 void Mixer::add(std::size_t index, float value) {
     if (samples_.empty()) return;
@@ -48,10 +52,13 @@ void Mixer::note(float start, float freq, float length, float gain, const Timbre
             const float bend = 1 - timbre.glide * (1 - std::exp(-t / timbre.decay));
             float sum = 0;
             for (std::size_t p = 0; p < timbre.partials.size(); ++p) {
-                const float ratio = p < timbre.ratios.size() ? timbre.ratios[p] : static_cast<float>(p + 1);
+                const float ratio =
+                    p < timbre.ratios.size() ? timbre.ratios[p] : static_cast<float>(p + 1);
                 const double step = static_cast<double>(pitch * bend * ratio / kRate);
                 // Partials above the audible band would only fold back as noise.
-                if (step < 0.45) sum += timbre.partials[p] * static_cast<float>(std::sin(2 * std::numbers::pi * phase[p]));
+                if (step < 0.45)
+                    sum += timbre.partials[p] *
+                           static_cast<float>(std::sin(2 * std::numbers::pi * phase[p]));
                 phase[p] += step;
             }
             add(first + i, sum * voiceGain * envelope(timbre, t, length));
@@ -59,8 +66,8 @@ void Mixer::note(float start, float freq, float length, float gain, const Timbre
     }
 }
 
-void Mixer::noise(float start, float length, float gain, float cutoffHz, float decay, std::uint32_t seed,
-                  bool highPass) {
+void Mixer::noise(float start, float length, float gain, float cutoffHz, float decay,
+                  std::uint32_t seed, bool highPass) {
     const std::size_t first = sampleIndex(start);
     const std::size_t count = sampleIndex(length);
     const float k = 1 - std::exp(-2 * kPi * cutoffHz / kRate);

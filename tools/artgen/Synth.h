@@ -21,18 +21,18 @@ struct Timbre {
 // Mixes notes and noise bursts into one buffer. With wrap, whatever runs past the end carries
 // on from the start, so the buffer plays as a loop without a seam.
 class Mixer {
-public:
+  public:
     Mixer(float seconds, bool wrap);
 
     void note(float start, float freq, float length, float gain, const Timbre& timbre);
     // White noise through a one-pole low-pass at cutoffHz (a high-pass when highPass).
-    void noise(float start, float length, float gain, float cutoffHz, float decay, std::uint32_t seed,
-               bool highPass = false);
+    void noise(float start, float length, float gain, float cutoffHz, float decay,
+               std::uint32_t seed, bool highPass = false);
 
     // The mix scaled so its loudest sample is peak.
     std::vector<float> finish(float peak) const;
 
-private:
+  private:
     void add(std::size_t index, float value);
     // Level of a sound at t seconds into it; the last few milliseconds fade to silence.
     static float envelope(const Timbre& timbre, float t, float length);

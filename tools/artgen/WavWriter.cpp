@@ -18,11 +18,14 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     putU16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 
-bool writeWav(const std::filesystem::path& path, const std::vector<float>& samples, std::string& error) {
+bool writeWav(const std::filesystem::path& path, const std::vector<float>& samples,
+              std::string& error) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> file;
     file.reserve(44 + dataBytes);
@@ -45,7 +48,8 @@ bool writeWav(const std::filesystem::path& path, const std::vector<float>& sampl
     }
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     if (!out) {
         error = "cannot write " + path.string();
         return false;

@@ -20,7 +20,8 @@ void suppressor(WeaponModel& m, float x0, float x1, float y, float radius) {
 
 void muzzleBrake(WeaponModel& m, float x0, float x1, float y, float radius) {
     Shape& s = m.part(Material::Dark).rect(x0, y - radius, x1, y + radius, radius * 0.3f);
-    slots(s, x0 + (x1 - x0) * 0.2f, x1 - (x1 - x0) * 0.15f, y - radius * 0.55f, y + radius * 0.1f, 3);
+    slots(s, x0 + (x1 - x0) * 0.2f, x1 - (x1 - x0) * 0.15f, y - radius * 0.55f, y + radius * 0.1f,
+          3);
 }
 
 void scope(WeaponModel& m, float x0, float x1, float y, float radius, float mountY) {
@@ -31,15 +32,25 @@ void scope(WeaponModel& m, float x0, float x1, float y, float radius, float moun
         m.part(Material::Dark).rect(mx - radius * 0.6f, y, mx + radius * 0.6f, mountY, 2);
     }
     Shape& body = m.part(Material::Dark);
-    body.rect(x0 + len * 0.16f, y - radius * 0.62f, x1 - len * 0.2f, y + radius * 0.62f, radius * 0.3f);
-    body.poly({{x0, y - radius * 0.85f}, {x0 + len * 0.18f, y - radius * 0.6f},
-               {x0 + len * 0.18f, y + radius * 0.6f}, {x0, y + radius * 0.85f}}, 2);
-    body.poly({{x1 - len * 0.22f, y - radius * 0.6f}, {x1 - len * 0.06f, y - radius * 1.15f},
-               {x1, y - radius * 1.15f}, {x1, y + radius * 1.15f}, {x1 - len * 0.06f, y + radius * 1.15f},
-               {x1 - len * 0.22f, y + radius * 0.6f}}, 2);
+    body.rect(x0 + len * 0.16f, y - radius * 0.62f, x1 - len * 0.2f, y + radius * 0.62f,
+              radius * 0.3f);
+    body.poly({{x0, y - radius * 0.85f},
+               {x0 + len * 0.18f, y - radius * 0.6f},
+               {x0 + len * 0.18f, y + radius * 0.6f},
+               {x0, y + radius * 0.85f}},
+              2);
+    body.poly({{x1 - len * 0.22f, y - radius * 0.6f},
+               {x1 - len * 0.06f, y - radius * 1.15f},
+               {x1, y - radius * 1.15f},
+               {x1, y + radius * 1.15f},
+               {x1 - len * 0.06f, y + radius * 1.15f},
+               {x1 - len * 0.22f, y + radius * 0.6f}},
+              2);
     m.part(Material::Accent).rect(x0 + len * 0.44f, y - radius * 1.35f, x0 + len * 0.54f, y, 2);
-    m.part(Material::Accent).rect(x0 + len * 0.2f, y - radius * 0.62f, x0 + len * 0.26f, y + radius * 0.62f, 1);
-    m.part(Material::Metal).rect(x1 - len * 0.03f, y - radius * 1.05f, x1 + len * 0.01f, y + radius * 1.05f, 1.5f);
+    m.part(Material::Accent)
+        .rect(x0 + len * 0.2f, y - radius * 0.62f, x0 + len * 0.26f, y + radius * 0.62f, 1);
+    m.part(Material::Metal)
+        .rect(x1 - len * 0.03f, y - radius * 1.05f, x1 + len * 0.01f, y + radius * 1.05f, 1.5f);
 }
 
 void grip(WeaponModel& m, float x, float y, float width, float length, float slant, Material mat) {
@@ -60,11 +71,13 @@ void grip(WeaponModel& m, float x, float y, float width, float length, float sla
     };
     m.part(mat == Material::Grip ? Material::Dark : mat).poly(outline(0, 0), width * 0.1f);
     m.part(Material::Grip).poly(outline(width * 0.16f, length * 0.14f), width * 0.08f);
-    m.part(Material::Dark).rect(x - slant - width * 0.04f, y + length - width * 0.12f, x + width - slant + width * 0.04f,
-                                y + length + width * 0.06f, width * 0.05f);
+    m.part(Material::Dark)
+        .rect(x - slant - width * 0.04f, y + length - width * 0.12f,
+              x + width - slant + width * 0.04f, y + length + width * 0.06f, width * 0.05f);
 }
 
-void triggerGuard(WeaponModel& m, float x0, float x1, float y0, float y1, float thick, Material mat) {
+void triggerGuard(WeaponModel& m, float x0, float x1, float y0, float y1, float thick,
+                  Material mat) {
     m.part(mat)
         .rect(x0, y0 - thick, x1, y1, (y1 - y0) * 0.45f)
         .cut()
@@ -72,8 +85,9 @@ void triggerGuard(WeaponModel& m, float x0, float x1, float y0, float y1, float 
 }
 
 void trigger(WeaponModel& m, float x, float y, float length) {
-    m.part(Material::Metal).stroke({{x, y}, {x + length * 0.12f, y + length * 0.5f}, {x - length * 0.05f, y + length}},
-                                   length * 0.09f);
+    m.part(Material::Metal)
+        .stroke({{x, y}, {x + length * 0.12f, y + length * 0.5f}, {x - length * 0.05f, y + length}},
+                length * 0.09f);
 }
 
 void magazine(WeaponModel& m, float x0, float x1, float y, float length, float bend, Material mat) {
@@ -106,8 +120,12 @@ void rail(WeaponModel& m, float x0, float x1, float y, float height) {
 }
 
 void post(WeaponModel& m, float x, float y, float width, float height) {
-    m.part(Material::Dark).poly({{x - width, y}, {x + width, y}, {x + width * 0.5f, y - height},
-                                 {x - width * 0.5f, y - height}}, 0.8f);
+    m.part(Material::Dark)
+        .poly({{x - width, y},
+               {x + width, y},
+               {x + width * 0.5f, y - height},
+               {x - width * 0.5f, y - height}},
+              0.8f);
 }
 
 void slots(Shape& s, float x0, float x1, float y0, float y1, int count) {

@@ -5,7 +5,8 @@
 // Parts that many weapons share, placed by a few numbers each.
 namespace artgen::kit {
 
-void barrel(WeaponModel& m, float x0, float x1, float y, float radius, Material mat = Material::Metal);
+void barrel(WeaponModel& m, float x0, float x1, float y, float radius,
+            Material mat = Material::Metal);
 void suppressor(WeaponModel& m, float x0, float x1, float y, float radius);
 void muzzleBrake(WeaponModel& m, float x0, float x1, float y, float radius);
 // Tube from x0 to x1 on y with bells at both ends and mounts down to mountY.

@@ -25,7 +25,8 @@ Color bareColor(Material mat, const Finish& f, Vec2 px) {
             return scaled(hex(0x8A9099), 0.85f + streak * 0.25f);
         }
         case Material::Finish:
-        case Material::Accent: break;
+        case Material::Accent:
+            break;
     }
     return {};
 }
@@ -79,12 +80,15 @@ Image paintWeapon(const WeaponModel& model, const Finish& finish, int width, int
         const Box& b = part.shape.bounds();
         const PartLook look{part.material, density, b.y0 * canvas.scale() + canvas.offset().y,
                             b.height() * canvas.scale()};
-        canvas.paint(field, [&](const Fragment& frag) { return shadePart(look, finish, frag, pictureHeight); });
+        canvas.paint(field, [&](const Fragment& frag) {
+            return shadePart(look, finish, frag, pictureHeight);
+        });
         silhouette.minWith(field);
     }
 
     canvas.outline(silhouette, 1.6f, hex(0x07080C, 0.75f));
-    canvas.dropShadow(silhouette, {0, pictureHeight * 0.022f}, pictureHeight * 0.03f, hex(0x07080C, 0.3f));
+    canvas.dropShadow(silhouette, {0, pictureHeight * 0.022f}, pictureHeight * 0.03f,
+                      hex(0x07080C, 0.3f));
     return canvas.result();
 }
 

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     std::string contentDir;
     std::string outDir;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    app.add_option("--content", contentDir, "folder with catalogue.json (cases.json, badges.json optional)")
+    app.add_option("--content", contentDir,
+                   "folder with catalogue.json (cases.json, badges.json optional)")
         ->required();
     app.add_option("--out", outDir, "output folder")->required();
     app.add_option("--threads", threads, "worker threads")->check(CLI::Range(1u, 64u));
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
 
     artgen::ArtGenerator generator(contentDir, outDir, self.string());
     const artgen::RunSummary summary = generator.run(threads);
-    for (const std::string& line : generator.problems()) std::fprintf(stderr, "artgen: %s\n", line.c_str());
+    for (const std::string& line : generator.problems())
+        std::fprintf(stderr, "artgen: %s\n", line.c_str());
     if (!summary.ok) {
         std::fprintf(stderr, "artgen: failed\n");
         return 1;
