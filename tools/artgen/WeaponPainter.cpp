@@ -14,11 +14,11 @@ Color bareColor(Material mat, const Finish& f, Vec2 px) {
     switch (mat) {
         case Material::Dark: {
             const float n = valueNoise(px * 0.9f, f.seed ^ 0x77u);
-            return scaled(mix(hex(0x1E2026), f.dark, 0.22f), 0.94f + n * 0.12f);
+            return scaled(mix(hex(0x3B404C), f.dark, 0.25f), 0.94f + n * 0.12f);
         }
         case Material::Grip: {
             const float n = valueNoise(px * 1.6f, f.seed ^ 0x99u);
-            return scaled(mix(hex(0x30333C), f.dark, 0.4f), 0.78f + n * 0.4f);
+            return scaled(mix(hex(0x4A4F5B), f.dark, 0.35f), 0.8f + n * 0.35f);
         }
         case Material::Metal: {
             const float streak = valueNoise(Vec2{px.x * 0.04f, px.y * 1.3f}, f.seed ^ 0x33u);
@@ -68,10 +68,13 @@ Color shadePart(const PartLook& look, const Finish& f, const Fragment& frag, flo
 
 Image paintWeapon(const WeaponModel& model, const Finish& finish, int width, int height) {
     Canvas canvas(width, height, kSupersample);
-    canvas.fit(model.bounds(), static_cast<float>(height) * 0.07f);
-    Field silhouette = canvas.fullField(kFieldMargin);
     const float pictureHeight = static_cast<float>(height);
-    const float weaponHeight = model.bounds().height() * canvas.scale();
+    // Short weapons (pistols) would fill the height and dwarf the rifles beside them.
+    const Box bounds = model.bounds();
+    const bool heightBound = bounds.width() / bounds.height() < static_cast<float>(width) / pictureHeight;
+    canvas.fit(bounds, pictureHeight * (heightBound ? 0.14f : 0.07f));
+    Field silhouette = canvas.fullField(kFieldMargin);
+    const float weaponHeight = bounds.height() * canvas.scale();
     const float density = std::clamp(pictureHeight / (weaponHeight * 1.3f), 0.85f, 2.0f);
 
     for (const WeaponPart& part : model.parts()) {
