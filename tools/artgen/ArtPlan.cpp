@@ -1,9 +1,9 @@
-#include <fstream>
 #include <utility>
 
 #include "ArtGenerator.h"
 #include "BadgePainter.h"
 #include "CasePainter.h"
+#include "FileWriter.h"
 #include "Finish.h"
 #include "FlagPainter.h"
 #include "Noise.h"
@@ -33,10 +33,11 @@ ArtJob soundJob(std::string path, std::vector<float> (*synthesise)()) {
 }
 
 ArtJob textJob(std::string path, std::string text) {
-    return {std::move(path), [text = std::move(text)](const std::filesystem::path& target) {
-                std::ofstream out(target, std::ios::binary | std::ios::trunc);
-                out << text;
-                return out ? std::string() : "cannot write " + target.string();
+    return {std::move(path), [bytes = std::vector<std::uint8_t>(text.begin(), text.end())](
+                                 const std::filesystem::path& target) {
+                std::string error;
+                writeBytes(target, bytes, error);
+                return error;
             }};
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
+#include "FileWriter.h"
 #include "Image.h"
 
 namespace artgen {
@@ -71,14 +71,7 @@ bool writePng(const std::filesystem::path& path, const Image& image, std::string
     putChunk(file, "IDAT", packed);
     putChunk(file, "IEND", {});
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    if (!out) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    return writeBytes(path, file, error);
 }
 
 }  // namespace artgen

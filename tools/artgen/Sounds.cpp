@@ -15,39 +15,71 @@ Timbre chime(float decay) {
     return t;
 }
 
+// A short tone with a burst of noise on its attack: the clicks and ticks.
+struct Tick {
+    float seconds;
+    float freq;
+    Timbre tone;
+    float toneGain;
+    float noiseSeconds;
+    float noiseGain;
+    float cutoffHz;
+    float noiseDecay;
+    bool airy;  // high-passed noise rather than low-passed
+    std::uint32_t seed;
+};
+
+std::vector<float> tick(const Tick& t, float peak) {
+    Mixer mix(t.seconds, false);
+    mix.note(0, t.freq, t.seconds, t.toneGain, t.tone);
+    mix.noise(0, t.noiseSeconds, t.noiseGain, t.cutoffHz, t.noiseDecay, t.seed, t.airy);
+    return mix.finish(peak);
+}
+
 }  // namespace
 
 std::vector<float> clickSound() {
-    Mixer mix(0.05f, false);
-    Timbre blip;
-    blip.partials = {1, 0.3f};
-    blip.decay = 0.006f;
-    blip.glide = 0.3f;
-    mix.note(0, 2300, 0.05f, 0.7f, blip);
-    mix.noise(0, 0.02f, 0.35f, 3000, 0.003f, 11, true);
-    return mix.finish(0.6f);
+    return tick({0.05f,
+                 2300,
+                 {{1, 0.3f}, {}, 0.002f, 0, 0.006f, 0.3f},
+                 0.7f,
+                 0.02f,
+                 0.35f,
+                 3000,
+                 0.003f,
+                 true,
+                 11},
+                0.6f);
 }
 
 std::vector<float> stripTickSound() {
-    Mixer mix(0.06f, false);
-    Timbre wood;
-    wood.partials = {1, 0.5f, 0.2f};
-    wood.ratios = {1, 2.3f, 4.1f};
-    wood.decay = 0.009f;
-    mix.note(0, 1650, 0.06f, 0.8f, wood);
-    mix.noise(0, 0.012f, 0.3f, 5000, 0.002f, 23, true);
-    return mix.finish(0.55f);
+    // Woody: inharmonic partials and a crisp edge of noise.
+    return tick({0.06f,
+                 1650,
+                 {{1, 0.5f, 0.2f}, {1, 2.3f, 4.1f}, 0.002f, 0, 0.009f},
+                 0.8f,
+                 0.012f,
+                 0.3f,
+                 5000,
+                 0.002f,
+                 true,
+                 23},
+                0.55f);
 }
 
 std::vector<float> wheelTickSound() {
-    Mixer mix(0.08f, false);
-    Timbre peg;
-    peg.partials = {1, 0.35f, 0.15f};
-    peg.decay = 0.016f;
-    peg.glide = 0.25f;
-    mix.note(0, 880, 0.08f, 0.8f, peg);
-    mix.noise(0, 0.015f, 0.25f, 2500, 0.004f, 37);
-    return mix.finish(0.55f);
+    // Lower and duller than the strip's, a peg flicking a plastic pointer.
+    return tick({0.08f,
+                 880,
+                 {{1, 0.35f, 0.15f}, {}, 0.002f, 0, 0.016f, 0.25f},
+                 0.8f,
+                 0.015f,
+                 0.25f,
+                 2500,
+                 0.004f,
+                 false,
+                 37},
+                0.55f);
 }
 
 std::vector<float> closeSound(bool rare) {

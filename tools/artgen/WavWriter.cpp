@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+
+#include "FileWriter.h"
 
 namespace artgen {
 namespace {
@@ -19,7 +20,7 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void putTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 }  // namespace
@@ -47,14 +48,7 @@ bool writeWav(const std::filesystem::path& path, const std::vector<float>& sampl
         putU16(file, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    if (!out) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    return writeBytes(path, file, error);
 }
 
 }  // namespace artgen

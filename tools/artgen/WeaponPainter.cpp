@@ -71,7 +71,8 @@ Image paintWeapon(const WeaponModel& model, const Finish& finish, int width, int
     const float pictureHeight = static_cast<float>(height);
     // Short weapons (pistols) would fill the height and dwarf the rifles beside them.
     const Box bounds = model.bounds();
-    const bool heightBound = bounds.width() / bounds.height() < static_cast<float>(width) / pictureHeight;
+    const bool heightBound =
+        bounds.width() / bounds.height() < static_cast<float>(width) / pictureHeight;
     canvas.fit(bounds, pictureHeight * (heightBound ? 0.14f : 0.07f));
     Field silhouette = canvas.fullField(kFieldMargin);
     const float weaponHeight = bounds.height() * canvas.scale();
