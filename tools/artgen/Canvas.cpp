@@ -72,9 +72,10 @@ void Canvas::setTransform(float scale, Vec2 offset) {
     offset_ = offset;
 }
 
-void Canvas::fit(const Box& design, float margin) {
+void Canvas::fit(const Box& design, float margin, float maxHeight) {
     const float sx = (static_cast<float>(width_) - 2 * margin) / design.width();
-    const float sy = (static_cast<float>(height_) - 2 * margin) / design.height();
+    const float sy =
+        std::min(static_cast<float>(height_) - 2 * margin, maxHeight) / design.height();
     const float s = std::min(sx, sy);
     const Vec2 centre{(design.x0 + design.x1) / 2, (design.y0 + design.y1) / 2};
     setTransform(

@@ -45,8 +45,9 @@ class Canvas {
 
     // Output pixel = design * scale + offset.
     void setTransform(float scale, Vec2 offset);
-    // Fits a design box into the canvas leaving margin output pixels, centred.
-    void fit(const Box& design, float margin);
+    // Fits a design box into the canvas leaving margin output pixels, centred, and no taller
+    // than maxHeight output pixels.
+    void fit(const Box& design, float margin, float maxHeight = 1e9f);
     float scale() const { return scale_; }
     Vec2 offset() const { return offset_; }
 

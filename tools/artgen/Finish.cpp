@@ -103,7 +103,8 @@ void choosePalette(Finish& f, Rng& rng, Tone tone) {
     const float saturationBoost = 0.78f + 0.07f * static_cast<float>(f.rarity);
     const float h = tone.hue + rng.uniform(-10, 10);
     const float s = clamp01(tone.saturation * saturationBoost + rng.uniform(-0.05f, 0.05f));
-    const float v = clamp01(tone.value + rng.uniform(-0.06f, 0.04f));
+    // Lifted so that even the darkest words leave the paint readable on the game's dark panels.
+    const float v = clamp01(0.42f + 0.58f * (tone.value + rng.uniform(-0.06f, 0.04f)));
     // Grey tones lean on their partner hue for the second colour, so they still read as a finish.
     float partner = 0;
     switch (rng.index(4)) {

@@ -69,11 +69,10 @@ Color shadePart(const PartLook& look, const Finish& f, const Fragment& frag, flo
 Image paintWeapon(const WeaponModel& model, const Finish& finish, int width, int height) {
     Canvas canvas(width, height, kSupersample);
     const float pictureHeight = static_cast<float>(height);
-    // Short weapons (pistols) would fill the height and dwarf the rifles beside them.
+    // Short weapons (pistols, tall-magazined SMGs) would fill the height and dwarf the rifles
+    // beside them.
     const Box bounds = model.bounds();
-    const bool heightBound =
-        bounds.width() / bounds.height() < static_cast<float>(width) / pictureHeight;
-    canvas.fit(bounds, pictureHeight * (heightBound ? 0.14f : 0.07f));
+    canvas.fit(bounds, pictureHeight * 0.07f, pictureHeight * 0.64f);
     Field silhouette = canvas.fullField(kFieldMargin);
     const float weaponHeight = bounds.height() * canvas.scale();
     const float density = std::clamp(pictureHeight / (weaponHeight * 1.3f), 0.85f, 2.0f);
