@@ -86,6 +86,16 @@ TEST_F(ArtGeneratorTest, DrawsEveryPictureAndSoundOfTheContent) {
         expectPicture(art / badge, kBadgeSize, kBadgeSize);
     }
 
+    for (const char* name : {"click", "tick", "close1", "close2", "wheel", "music"}) {
+        std::string error;
+        const test::Sound sound =
+            test::readWav(art / "sounds" / (std::string(name) + ".wav"), error);
+        EXPECT_EQ(error, "") << name;
+        EXPECT_EQ(sound.rate, 44100) << name;
+        EXPECT_EQ(sound.channels, 1) << name;
+        EXPECT_GT(sound.samples.size(), 1000u) << name;
+    }
+
     // Each sheet's cells lie inside its picture and there are as many as the game indexes.
     const std::pair<const char*, size_t> sheets[] = {{"status", 4}, {"smileys", 16}};
     for (const auto& [name, count] : sheets) {
