@@ -58,7 +58,7 @@ TEST_F(ContentTest, SkipsUnusableEntriesAndKeepsTheRest) {
     ]})");
     write(
         "cases.json",
-        R"({"cases": [{"picture": "cases/starter", "itemsCase": [0, 3, "x"]}, {"picture": "x/../y"}]})");
+        R"({"cases": [{"picture": "cases/starter", "lvlOpenCase": 3, "itemsCase": [0, 3, "x"]}, {"picture": "x/../y"}]})");
     Content content;
     std::vector<std::string> problems;
     ASSERT_TRUE(loadContent(dir_, content, problems));
@@ -72,6 +72,7 @@ TEST_F(ContentTest, SkipsUnusableEntriesAndKeepsTheRest) {
     EXPECT_EQ(content.skins[1].catalogueId, 3);  // ids stay the catalogue's positions
     ASSERT_EQ(content.cases.size(), 1u);
     EXPECT_EQ(content.cases[0].items, (std::vector<int>{0, 3}));
+    EXPECT_TRUE(content.cases[0].levelLocked);
     EXPECT_EQ(problems.size(), 2u);
     // Without badges.json the built-in pins and stripes are drawn.
     EXPECT_EQ(content.badges.size(), 13u);

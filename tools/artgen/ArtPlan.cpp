@@ -79,10 +79,11 @@ std::vector<ArtJob> ArtGenerator::plan(const Content& content) {
     }
     for (size_t i = 0; i < content.cases.size(); ++i) {
         const CaseEntry& c = content.cases[i];
-        jobs.push_back(pictureJob("cases/" + c.picture + ".png",
-                                  [name = c.picture, i, plate = casePlate(c, content)] {
-                                      return paintCase(name, static_cast<int>(i), plate);
-                                  }));
+        jobs.push_back(pictureJob(
+            "cases/" + c.picture + ".png",
+            [name = c.picture, i, gilded = c.levelLocked, plate = casePlate(c, content)] {
+                return paintCase(name, static_cast<int>(i), gilded, plate);
+            }));
     }
     for (const BadgeEntry& badge : content.badges) {
         jobs.push_back(pictureJob("badges/" + badge.picture + ".png", [badge] {

@@ -5,7 +5,7 @@
 
 namespace artgen {
 
-Image paintCase(std::string_view name, int index, const Finish& plate) {
+Image paintCase(std::string_view name, int index, bool gilded, const Finish& plate) {
     Canvas canvas(kCaseWidth, kCaseHeight, 2);
     Rng rng(hashText(name));
     const float hue = 200 + 137.5f * static_cast<float>(index) + rng.uniform(-8, 8);
@@ -13,8 +13,9 @@ Image paintCase(std::string_view name, int index, const Finish& plate) {
     const Color shellTop = hsv(hue, sat, 0.7f);
     const Color shellBottom = hsv(hue + 8, sat + 0.1f, 0.36f);
     const Color trim = hsv(hue, sat * 0.5f, 0.2f);
-    const Color metalTop = hex(0xE4E8EE);
-    const Color metalBottom = hex(0x7D848F);
+    // Level-locked cases wear gold fittings.
+    const Color metalTop = gilded ? hex(0xFFE08A) : hex(0xE4E8EE);
+    const Color metalBottom = gilded ? hex(0xA8741A) : hex(0x7D848F);
 
     Shape body;
     body.rect(28, 68, 292, 214, 22);

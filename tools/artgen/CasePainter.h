@@ -11,7 +11,8 @@ constexpr int kCaseWidth = 320;
 constexpr int kCaseHeight = 240;
 
 // A hard weapon case with a plate on the front wearing the finish of a skin inside. The shell's
-// hue steps round the colour wheel with the case's place in the list, so neighbours differ.
-Image paintCase(std::string_view name, int index, const Finish& plate);
+// hue steps round the colour wheel with the case's place in the list, so neighbours differ;
+// gilded cases (those locked behind a level) get gold fittings.
+Image paintCase(std::string_view name, int index, bool gilded, const Finish& plate);
 
 }  // namespace artgen

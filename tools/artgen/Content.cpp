@@ -45,6 +45,8 @@ void readCases(const json& doc, Content& content, std::vector<std::string>& prob
             problems.push_back("skipping case picture \"" + picture + "\": expected cases/<name>");
             continue;
         }
+        const json& level = entry.contains("lvlOpenCase") ? entry["lvlOpenCase"] : json();
+        c.levelLocked = level.is_number() && level.get<double>() > 0;
         if (entry.contains("itemsCase") && entry["itemsCase"].is_array()) {
             for (const json& id : entry["itemsCase"]) {
                 if (id.is_number_integer()) c.items.push_back(id.get<int>());

@@ -18,6 +18,7 @@ struct SkinEntry {
 struct CaseEntry {
     std::string picture;     // base name inside cases/
     std::vector<int> items;  // catalogue ids of its contents
+    bool levelLocked = false;
 };
 
 struct BadgeEntry {
