@@ -11,12 +11,12 @@ namespace {
 constexpr Vec2 kMid{32, 32};
 
 void statusMark(Canvas& canvas, int index) {
-    const Shape outer = Shape().poly(icon::shield(kMid, 25, 54), 4);
-    const Shape inner = Shape().poly(icon::shield(kMid, 20, 46), 3);
+    const Shape outer = Shape().poly(icon::shield(kMid, 22, 50), 3);
+    const Shape inner = Shape().poly(icon::shield(kMid, 17.5f, 42), 2.5f);
     switch (index) {
         case 0: {  // moderator: a green shield with a tick
             icon::paintRaised(canvas, outer, hex(0x6FF0A8), hex(0x1E9C58), 0.4f);
-            icon::paintRaised(canvas, Shape().stroke({{21, 30}, {29, 38}, {43, 22}}, 3.6f),
+            icon::paintRaised(canvas, Shape().stroke({{23, 31}, {30, 38}, {42, 24}}, 3.6f),
                               hex(0xFFFFFF), hex(0xD8F5E4));
             break;
         }
@@ -36,7 +36,7 @@ void statusMark(Canvas& canvas, int index) {
             } else {
                 icon::paintRaised(canvas, outer, hex(0xFF7A7E), hex(0xB3202A), 0.4f);
             }
-            icon::paintRaised(canvas, Shape().poly(icon::star({32, 29}, 13, 5.5f), 1),
+            icon::paintRaised(canvas, Shape().poly(icon::star({32, 29}, 11.5f, 4.8f), 1),
                               hex(0xFFFFFF), hex(0xFFE2E2));
             break;
         }
