@@ -1,0 +1,186 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/sdl/ControlShapes.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
+#include "platform/widgets/UIGradient.h"
+
+namespace cr {
+namespace {
+
+const Color kMissingFill = Color::Hex(0x2C3246);
+const Color kMissingEdge = Color::Hex(0x3A4158);
+constexpr float kFieldPadding = 24;
+constexpr double kCaretBlink = 0.53;
+
+Rect FitAspect(const Rect& r, float aspect) {
+    if (aspect <= 0 || r.h <= 0) return r;
+    if (r.w / r.h > aspect) {
+        float w = r.h * aspect;
+        return {r.x + (r.w - w) / 2, r.y, w, r.h};
+    }
+    float h = r.w / aspect;
+    return {r.x, r.y + (r.h - h) / 2, r.w, h};
+}
+
+Color Faded(Color c, bool interactable) { return interactable ? c : Color{c.r, c.g, c.b, c.a * 0.5f}; }
+
+}  // namespace
+
+void SceneRenderer::Draw(Scene& scene) {
+    time_ = scene.services().time.time();
+    drawn_ = 0;
+    SceneWalk::Run(scene, *this, {0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y});
+}
+
+bool SceneRenderer::Enter(const WalkNode& node) {
+    if (!node.Visible()) return true;  // its children may still show
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    const Button* button = nullptr;
+    const UIGradient* gradient = nullptr;
+    const Slider* slider = nullptr;
+    const Toggle* toggle = nullptr;
+    const InputField* field = nullptr;
+    for (auto& c : node.object.components()) {
+        if (!c->enabled()) continue;
+        Component* p = c.get();
+        if (auto* x = dynamic_cast<Image*>(p)) image = x;
+        else if (auto* t = dynamic_cast<Text*>(p)) text = t;
+        else if (auto* b = dynamic_cast<Button*>(p)) button = b;
+        else if (auto* g = dynamic_cast<UIGradient*>(p)) gradient = g;
+        else if (auto* s = dynamic_cast<Slider*>(p)) slider = s;
+        else if (auto* o = dynamic_cast<Toggle*>(p)) toggle = o;
+        else if (auto* f = dynamic_cast<InputField*>(p)) field = f;
+    }
+    if (!image && !text && !slider && !toggle && !field) return true;
+    ++drawn_;
+    painter_.SetClip(node.clip);
+    if (image) DrawImage(node, *image, button, gradient);
+    if (slider) DrawSlider(node, *slider);
+    if (toggle) DrawToggle(node, *toggle);
+    if (field) DrawInputField(node, *field);
+    if (text) DrawText(node, *text, image ? nullptr : gradient);
+    return true;
+}
+
+void SceneRenderer::DrawImage(const WalkNode& node, const Image& image, const Button* button,
+                              const UIGradient* gradient) {
+    const Color tint = button ? button->CurrentTint() : Color{};
+    const float fill = std::clamp(image.fillAmount, 0.f, 1.f);
+    Painter::Fill paint{image.color * tint, gradient, node.local};
+    Rect r = node.local;
+    if (!image.sprite.empty()) {
+        if (const auto* sprite = sprites_.Get(image.sprite)) {
+            if (image.preserveAspect)
+                r = FitAspect(r, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
+            r.w *= fill;
+            painter_.Texture(sprite->texture, node.toCanvas, r, {0, 0, fill, 1}, paint);
+        } else {
+            // A neutral stand-in keeps the screen usable when a picture is missing.
+            float radius = std::min(16.f, std::min(r.w, r.h) / 4);
+            painter_.FillRect(node.toCanvas, r, radius, {kMissingFill * tint});
+            painter_.Outline(node.toCanvas, r, radius, 3, {kMissingEdge * tint});
+        }
+    } else if (paint.color.a > 0) {
+        Rect shape = r;
+        shape.w *= fill;
+        painter_.FillRect(node.toCanvas, shape, image.cornerRadius, paint);
+    }
+    if (image.outlineWidth > 0 && image.outlineColor.a > 0)
+        painter_.Outline(node.toCanvas, node.local, image.cornerRadius, image.outlineWidth,
+                         {image.outlineColor * tint});
+}
+
+// Text is set at the window's scale and drawn one pixel per texel when upright; a turned or
+// scaled text reuses the same picture rather than setting it again every frame.
+void SceneRenderer::DrawText(const WalkNode& node, const Text& text, const UIGradient* gradient) {
+    const float scale = painter_.view().scale;
+    TextStyle style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+    style.bold = text.bold;
+    style.wrapWidth = text.wrap ? std::max(1, static_cast<int>(node.local.w * scale)) : 0;
+    style.align = text.align;
+    style.rich = text.richText;
+    style.color = text.color;
+    const TextPicture* picture = texts_.Get(text.text(), style);
+    if (!picture) return;
+    const Rect& r = node.local;
+    const float w = static_cast<float>(picture->width) / scale;
+    const float h = static_cast<float>(picture->height) / scale;
+    const int column = AlignColumn(text.align), row = AlignRow(text.align);
+    float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
+    float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;
+    Color color = picture->ownColors ? Color{1, 1, 1, text.color.a} : text.color;
+    painter_.Texture(picture->texture, node.toCanvas, {x, y, w, h}, {0, 0, 1, 1},
+                     {color, gradient, node.local}, true);
+}
+
+void SceneRenderer::DrawSlider(const WalkNode& node, const Slider& slider) {
+    const SliderShape shape = SliderShape::Of(node.local);
+    const Rect& t = shape.track;
+    const float radius = t.h / 2;
+    const float x = shape.HandleX(slider.normalizedValue());
+    painter_.FillRect(node.toCanvas, t, radius, {Faded(slider.trackColor, slider.interactable)});
+    Rect filled{t.x, t.y, x - t.x, t.h};
+    painter_.FillRect(node.toCanvas, filled, radius, {Faded(slider.fillColor, slider.interactable)});
+    if (!slider.showHandle) return;
+    const float d = shape.handleDiameter;
+    Rect handle{x - d / 2, t.y + t.h / 2 - d / 2, d, d};
+    painter_.FillRect(node.toCanvas, handle, d / 2, {Faded(slider.handleColor, slider.interactable)});
+}
+
+void SceneRenderer::DrawToggle(const WalkNode& node, const Toggle& toggle) {
+    const ToggleShape shape = ToggleShape::Of(node.local);
+    const Color track = toggle.isOn() ? toggle.onColor : toggle.offColor;
+    painter_.FillRect(node.toCanvas, shape.pill, shape.pill.h / 2, {Faded(track, toggle.interactable)});
+    Rect knob = shape.Knob(toggle.isOn());
+    painter_.FillRect(node.toCanvas, knob, knob.h / 2,
+                      {Faded(Color::Hex(0xF2F4F8), toggle.interactable)});
+}
+
+// One line, left aligned; when the text outgrows the box its end stays in view, like typing
+// into a narrow field.
+void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field) {
+    const float scale = painter_.view().scale;
+    const Rect& r = node.local;
+    const std::string shown = field.DisplayText();
+    const bool empty = shown.empty();
+    TextStyle style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(field.fontSize * scale)));
+    style.align = TextAlign::Left;
+    style.rich = false;
+    const Rect inner{r.x + kFieldPadding, r.y, std::max(0.f, r.w - 2 * kFieldPadding), r.h};
+    float textEnd = inner.x;
+    const TextPicture* picture = texts_.Get(empty ? field.placeholder : shown, style);
+    if (picture) {
+        const float w = static_cast<float>(picture->width) / scale;
+        const float h = static_cast<float>(picture->height) / scale;
+        const float x = (!empty && w > inner.w) ? inner.x + inner.w - w : inner.x;
+        if (!empty) textEnd = x + w;
+        painter_.SetClip(Intersect(node.clip, node.bounds));
+        Color color = empty ? field.placeholderColor : field.textColor;
+        painter_.Texture(picture->texture, node.toCanvas, {x, r.y + (r.h - h) / 2, w, h},
+                         {0, 0, 1, 1}, {Faded(color, field.interactable)}, true);
+        painter_.SetClip(node.clip);
+    }
+    if (field.focused && std::fmod(time_, 2 * kCaretBlink) < kCaretBlink) {
+        const float h = field.fontSize * 1.2f;
+        painter_.FillRect(node.toCanvas, {std::min(textEnd, inner.x + inner.w) + 2, r.y + (r.h - h) / 2, 3, h},
+                          0, {field.textColor});
+    }
+}
+
+}  // namespace cr

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SceneWalk.h"
+
+namespace cr {
+
+class Button;
+class Image;
+class InputField;
+class Scene;
+class Slider;
+class SpriteCache;
+class Text;
+class TextCache;
+class Toggle;
+class UIGradient;
+
+// Draws the widgets of every visible object in tree order: image, then the control's own parts
+// (slider, toggle, input field), then text. Objects outside the visible part of their scroll
+// view are neither drawn nor laid out.
+class SceneRenderer final : public SceneVisitor {
+public:
+    SceneRenderer(Painter& painter, SpriteCache& sprites, TextCache& texts)
+        : painter_(painter), sprites_(sprites), texts_(texts) {}
+
+    void Draw(Scene& scene);
+    // Objects whose widgets were drawn in the last Draw.
+    long drawnObjects() const { return drawn_; }
+
+    bool Enter(const WalkNode& node) override;
+
+private:
+    void DrawImage(const WalkNode& node, const Image& image, const Button* button,
+                   const UIGradient* gradient);
+    void DrawText(const WalkNode& node, const Text& text, const UIGradient* gradient);
+    void DrawSlider(const WalkNode& node, const Slider& slider);
+    void DrawToggle(const WalkNode& node, const Toggle& toggle);
+    void DrawInputField(const WalkNode& node, const InputField& field);
+
+    Painter& painter_;
+    SpriteCache& sprites_;
+    TextCache& texts_;
+    double time_ = 0;
+    long drawn_ = 0;
+};
+
+}  // namespace cr

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace cr {
+
+class GameObject;
+class Scene;
+
+// One live object met on a walk of the scene, with where it is on the canvas.
+struct WalkNode {
+    GameObject& object;
+    Affine toCanvas;  // the object's local space (origin at its pivot) to the canvas
+    Rect local;       // its rectangle in local space
+    Rect bounds;      // the canvas box around the rectangle, turned as the object is
+    Rect clip;        // what the scroll views around it leave visible, in canvas units
+
+    // Touching counts, so an object of no size on the viewport's edge is still met.
+    bool Visible() const {
+        return bounds.x <= clip.x + clip.w && clip.x <= bounds.x + bounds.w &&
+               bounds.y <= clip.y + clip.h && clip.y <= bounds.y + bounds.h;
+    }
+};
+
+class SceneVisitor {
+public:
+    virtual ~SceneVisitor() = default;
+    // Called parent first; false skips the object's children.
+    virtual bool Enter(const WalkNode& node) = 0;
+    virtual void Leave(const WalkNode& /*node*/) {}
+};
+
+// Visits the active objects of the scene in drawing order (tree order, parent before its
+// children). A scroll view clips its subtree to its own rectangle, and the items of its content
+// that lie wholly outside that rectangle are skipped with their subtrees, so a list of
+// thousands costs only what shows.
+class SceneWalk {
+public:
+    static void Run(Scene& scene, SceneVisitor& visitor, Rect clip);
+
+private:
+    SceneWalk(SceneVisitor& visitor) : visitor_(visitor) {}
+    void Visit(GameObject& object, const Affine& parentToCanvas, Vec2 parentSize, Vec2 parentPivot,
+               Rect clip, bool cull);
+
+    SceneVisitor& visitor_;
+    std::vector<const GameObject*> contents_;  // contents of the scroll views on the current path
+};
+
+Rect Intersect(const Rect& a, const Rect& b);
+// The canvas box around `local` mapped by `m`.
+Rect BoundsOf(const Affine& m, const Rect& local);
+
+}  // namespace cr

@@ -1,0 +1,133 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+
+namespace cr {
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool ReadRect(const nlohmann::json& j, SDL_Rect& r) {
+    if (j.is_array() && j.size() == 4 && std::all_of(j.begin(), j.end(), [](auto& v) { return v.is_number_integer(); })) {
+        r = {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
+        return true;
+    }
+    if (j.is_object() && j.value("w", 0) > 0) {
+        r = {j.value("x", 0), j.value("y", 0), j.value("w", 0), j.value("h", 0)};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log)
+    : renderer_(renderer), artDir_(std::move(artDir)), log_(log) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [name, s] : sprites_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [name, s] : sheets_)
+        if (s.pixels) SDL_FreeSurface(s.pixels);
+}
+
+std::filesystem::path SpriteCache::PathOf(const std::string& name) const {
+    std::filesystem::path relative(name);
+    if (name.empty() || relative.is_absolute()) return {};
+    for (auto& part : relative)
+        if (part == "..") return {};
+    return artDir_ / (name + ".png");
+}
+
+SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
+    auto path = PathOf(name);
+    if (path.empty()) {
+        log_.Warning("sprite \"" + name + "\" is not a picture of the art folder");
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!loaded) {
+        log_.Warning("sprite \"" + name + "\" could not be loaded: " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+const SpriteCache::Sprite* SpriteCache::Get(const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        Sprite sprite;
+        if (SDL_Surface* surface = LoadSurface(name)) {
+            sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            sprite.width = surface->w;
+            sprite.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (sprite.texture) SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = sprites_.emplace(name, sprite).first;
+    }
+    return it->second.texture ? &it->second : nullptr;
+}
+
+const SpriteCache::Sheet* SpriteCache::GetSheet(const std::string& sheetName) {
+    auto it = sheets_.find(sheetName);
+    if (it == sheets_.end()) {
+        std::string name = "sheets/" + (sheetName.empty() ? std::string("smiley") : Lower(sheetName));
+        Sheet sheet;
+        sheet.pixels = LoadSurface(name);
+        if (sheet.pixels) {
+            sheet.cells = ReadCells(PathOf(name).replace_extension(".json"), sheet.pixels->w,
+                                    sheet.pixels->h, log_);
+            SDL_SetSurfaceBlendMode(sheet.pixels, SDL_BLENDMODE_NONE);
+        }
+        it = sheets_.emplace(sheetName, sheet).first;
+    }
+    return it->second.pixels ? &it->second : nullptr;
+}
+
+// The cells of a sheet, from its JSON beside the picture: {"cells": [[x, y, w, h], ...]} (or
+// {"x":..,"y":..,"w":..,"h":..} objects), or {"cellWidth": W, "cellHeight": H} for a grid read
+// row by row. Without a usable file the sheet is a row of square cells as high as the picture.
+std::vector<SDL_Rect> SpriteCache::ReadCells(const std::filesystem::path& json, int width,
+                                             int height, Log& log) {
+    std::vector<SDL_Rect> cells;
+    std::ifstream in(json);
+    if (in) try {
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            log.Warning("sprite sheet " + json.string() + " is not a JSON object; using square cells");
+        } else if (auto found = j.find("cells"); found != j.end() && found->is_array()) {
+            for (auto& c : *found) {
+                SDL_Rect r;
+                if (ReadRect(c, r) && r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 &&
+                    r.x + r.w <= width && r.y + r.h <= height)
+                    cells.push_back(r);
+                else
+                    log.Warning("sprite sheet " + json.string() + ": a cell outside the picture");
+            }
+        } else if (int cw = j.value("cellWidth", 0), ch = j.value("cellHeight", cw); cw > 0 && ch > 0) {
+            for (int y = 0; y + ch <= height; y += ch)
+                for (int x = 0; x + cw <= width; x += cw) cells.push_back({x, y, cw, ch});
+        }
+    } catch (const nlohmann::json::exception& e) {
+        log.Warning("sprite sheet " + json.string() + ": " + e.what() + "; using square cells");
+        cells.clear();
+    }
+    if (cells.empty() && height > 0)
+        for (int x = 0; x + height <= width; x += height) cells.push_back({x, 0, height, height});
+    return cells;
+}
+
+}  // namespace cr

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace cr {
+
+class Log;
+
+// Pictures of the art folder, loaded once: sprite "skins/x" is <art>/skins/x.png. A picture that
+// is missing or damaged is logged once and then reads as absent, so the caller draws a stand-in.
+class SpriteCache {
+public:
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    // A sprite sheet for inline text sprites, kept as pixels to copy into text pictures.
+    struct Sheet {
+        SDL_Surface* pixels = nullptr;
+        std::vector<SDL_Rect> cells;
+    };
+
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // Null when the sprite cannot be shown.
+    const Sprite* Get(const std::string& name);
+    // The sheet of <sprite="Name" index=N> tags: "" is the smiley sheet, "Status" is
+    // sheets/status. Null when missing.
+    const Sheet* GetSheet(const std::string& sheetName);
+
+private:
+    // The file a sprite name stands for; empty for a name that leaves the art folder.
+    std::filesystem::path PathOf(const std::string& name) const;
+    SDL_Surface* LoadSurface(const std::string& name);
+    static std::vector<SDL_Rect> ReadCells(const std::filesystem::path& json, int width, int height,
+                                           Log& log);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path artDir_;
+    Log& log_;
+    std::unordered_map<std::string, Sprite> sprites_;
+    std::unordered_map<std::string, Sheet> sheets_;
+};
+
+}  // namespace cr
