@@ -13,6 +13,9 @@
 #include "platform/ScriptRunner.h"
 #include "platform/Services.h"
 #include "platform/headless/HeadlessFrontend.h"
+#ifdef CASEROLL_HAVE_SDL
+#include "platform/sdl/SdlFrontend.h"
+#endif
 #include "scene/MainScene.h"
 
 namespace {
@@ -28,15 +31,24 @@ struct Options {
     cr::SceneConfig scene;
 };
 
+// Null, with the reason on standard error, when the window cannot open.
 std::unique_ptr<cr::Frontend> MakeFrontend(const Options& options, cr::Scene& scene) {
-    if (!options.headless) {
-        std::cerr << "this build has no window back end yet; running headless\n";
-    }
-    return std::make_unique<cr::HeadlessFrontend>(scene, options.frames);
+    if (options.headless) return std::make_unique<cr::HeadlessFrontend>(scene, options.frames);
+#ifdef CASEROLL_HAVE_SDL
+    cr::SdlOptions window;
+    window.artDir = options.art;
+    std::string error;
+    if (auto sdl = cr::SdlFrontend::Open(scene, window, error)) return sdl;
+    std::cerr << "caseroll: " << error << " (--headless runs without a window)\n";
+#else
+    std::cerr << "caseroll: this build has no window back end; run it with --headless\n";
+#endif
+    return nullptr;
 }
 
 int Run(const Options& options) {
-    auto services = cr::Services::OnDisk(options.dataDir.empty() ? cr::DefaultDataDir() : std::filesystem::path(options.dataDir));
+    auto services = cr::Services::OnDisk(
+        options.dataDir.empty() ? cr::DefaultDataDir() : std::filesystem::path(options.dataDir));
     if (options.seed >= 0) services->random.Seed(static_cast<std::uint64_t>(options.seed));
     cr::Scene scene(*services);
     if (auto error = cr::BuildMainScene(scene, options.scene); !error.empty()) {
@@ -44,6 +56,7 @@ int Run(const Options& options) {
         return 1;
     }
     auto frontend = MakeFrontend(options, scene);
+    if (!frontend) return 1;
     frontend->Frame(cr::ScriptRunner::kFrameStep);  // the scene wakes up and starts
     if (options.dumpScene) cr::DumpScene(scene, std::cout);
 
@@ -68,7 +81,8 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App app{"Caseroll: open cases of weapon skins"};
-    app.add_flag("--headless", options.headless, "Run without window or sound, at a fixed 1/60 s step");
+    app.add_flag("--headless", options.headless,
+                 "Run without window or sound, at a fixed 1/60 s step");
     app.add_option("--data-dir", options.dataDir, "Where every file of the player lives");
     app.add_option("--seed", options.seed, "Seed of the random numbers, for repeatable runs");
     app.add_option("--script", options.script, "Drive the game from a script file, then exit");

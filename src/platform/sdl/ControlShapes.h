@@ -18,7 +18,8 @@ struct SliderShape {
         s.handleDiameter = std::min(r.h, r.w / 2);
         float thickness = std::max(6.f, r.h * 0.28f);
         float inset = s.handleDiameter / 2;
-        s.track = {r.x + inset, r.y + (r.h - thickness) / 2, std::max(0.f, r.w - 2 * inset), thickness};
+        s.track = {r.x + inset, r.y + (r.h - thickness) / 2, std::max(0.f, r.w - 2 * inset),
+                   thickness};
         return s;
     }
     float HandleX(float normalized) const { return track.x + track.w * normalized; }

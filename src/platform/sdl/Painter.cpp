@@ -8,11 +8,17 @@
 namespace cr {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
-Color Transparent(Color c) { return {c.r, c.g, c.b, 0}; }
+Color Transparent(Color c) {
+    return {c.r, c.g, c.b, 0};
+}
 
 }  // namespace
 
@@ -34,7 +40,8 @@ void Painter::SetClip(const Rect& c) {
     px.y = static_cast<int>(std::floor(view_.offsetY + top * s));
     px.w = static_cast<int>(std::ceil(view_.offsetX + (c.x + c.w) * s)) - px.x;
     px.h = static_cast<int>(std::ceil(view_.offsetY + (top + c.h) * s)) - px.y;
-    if (clipSet_ && px.x == clip_.x && px.y == clip_.y && px.w == clip_.w && px.h == clip_.h) return;
+    if (clipSet_ && px.x == clip_.x && px.y == clip_.y && px.w == clip_.w && px.h == clip_.h)
+        return;
     clip_ = px;
     clipSet_ = true;
     SDL_RenderSetClipRect(renderer_, &clip_);
@@ -42,7 +49,8 @@ void Painter::SetClip(const Rect& c) {
 
 Affine Painter::ToPixels(const Affine& m) const {
     const float s = view_.scale;
-    const Affine canvasToPixels{s, 0, 0, -s, view_.offsetX, view_.offsetY + Scene::kCanvasSize.y * s};
+    const Affine canvasToPixels{
+        s, 0, 0, -s, view_.offsetX, view_.offsetY + Scene::kCanvasSize.y * s};
     return canvasToPixels * m;
 }
 
@@ -70,7 +78,8 @@ void Painter::Perimeter(Rect r, float radius, int segments, std::vector<Vec2>& p
                              {r.x + radius, r.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= segments; ++i) {
-            float angle = (static_cast<float>(corner) - 1 + static_cast<float>(i) / static_cast<float>(segments)) *
+            float angle = (static_cast<float>(corner) - 1 +
+                           static_cast<float>(i) / static_cast<float>(segments)) *
                           1.5707964f;
             Vec2 n{std::cos(angle), std::sin(angle)};
             normals_.push_back(n);
@@ -173,9 +182,10 @@ void Painter::Texture(SDL_Texture* texture, const Affine& m, Rect r, SDL_FRect u
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-    const SDL_FPoint uvs[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y},
-                               {uv.x, uv.y}};
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    const SDL_FPoint uvs[4] = {
+        {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
     for (int i = 0; i < 4; ++i) AddVertex(px, corners[i], fill.At(corners[i]), uvs[i]);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     Flush(texture);

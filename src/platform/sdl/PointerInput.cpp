@@ -31,7 +31,8 @@ bool CatchesPointer(const GameObject& o) {
 // The control a press on `hit` goes to: the nearest one at or above it.
 GameObject* ControlOf(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->parent())
-        if (Enabled<Button>(*o) || Enabled<Toggle>(*o) || Enabled<Slider>(*o) || Enabled<InputField>(*o))
+        if (Enabled<Button>(*o) || Enabled<Toggle>(*o) || Enabled<Slider>(*o) ||
+            Enabled<InputField>(*o))
             return o;
     return nullptr;
 }
@@ -43,7 +44,7 @@ ScrollRect* ScrollOf(GameObject* hit) {
 }
 
 class HitFinder final : public SceneVisitor {
-public:
+  public:
     explicit HitFinder(Vec2 p) : p_(p) {}
     bool Enter(const WalkNode& node) override {
         if (!node.clip.Contains(p_)) return false;  // nor can anything inside it be hit
@@ -53,7 +54,7 @@ public:
     }
     GameObject* hit = nullptr;
 
-private:
+  private:
     Vec2 p_;
 };
 
@@ -109,7 +110,8 @@ void PointerInput::Move(Vec2 p, double seconds) {
         double dt = seconds - lastTime_;
         if (dt > 0) {
             float weight = static_cast<float>(std::min(1.0, dt / 0.05));
-            velocity_ = velocity_ * (1 - weight) + delta * static_cast<float>(weight / dt);
+            velocity_ = velocity_ * (1 - weight) +
+                        delta * static_cast<float>(static_cast<double>(weight) / dt);
         }
     } else if (button_ && button_->interactable) {
         button_->pressed = ControlOf(HitTest(p)) == &button_->gameObject();
@@ -159,7 +161,8 @@ void PointerInput::Wheel(Vec2 p, Vec2 notches) {
     scroll->velocity = {};
     Vec2 delta{-notches.x * kWheelStep, -notches.y * kWheelStep};
     // A list that only moves sideways takes the ordinary wheel too.
-    if (!scroll->vertical && scroll->horizontal && notches.x == 0) delta = {notches.y * kWheelStep, 0};
+    if (!scroll->vertical && scroll->horizontal && notches.x == 0)
+        delta = {notches.y * kWheelStep, 0};
     scroll->ScrollBy(delta);
 }
 
@@ -197,10 +200,13 @@ void PointerInput::Paste(std::string_view clipboard) {
     if (!line.empty()) TypeText(line);
 }
 
-void PointerInput::Submit() { Focus(nullptr); }
+void PointerInput::Submit() {
+    Focus(nullptr);
+}
 
 void PointerInput::Update() {
-    if (auto* f = focused_.get(); f && (!f->isActiveAndEnabled() || !f->interactable)) Focus(nullptr);
+    if (auto* f = focused_.get(); f && (!f->isActiveAndEnabled() || !f->interactable))
+        Focus(nullptr);
 }
 
 }  // namespace cr

@@ -35,13 +35,16 @@ Rect FitAspect(const Rect& r, float aspect) {
     return {r.x, r.y + (r.h - h) / 2, r.w, h};
 }
 
-Color Faded(Color c, bool interactable) { return interactable ? c : Color{c.r, c.g, c.b, c.a * 0.5f}; }
+Color Faded(Color c, bool interactable) {
+    return interactable ? c : Color{c.r, c.g, c.b, c.a * 0.5f};
+}
 
 }  // namespace
 
 void SceneRenderer::Draw(Scene& scene) {
     time_ = scene.services().time.time();
     drawn_ = 0;
+    tints_.clear();
     SceneWalk::Run(scene, *this, {0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y});
 }
 
@@ -57,23 +60,42 @@ bool SceneRenderer::Enter(const WalkNode& node) {
     for (auto& c : node.object.components()) {
         if (!c->enabled()) continue;
         Component* p = c.get();
-        if (auto* x = dynamic_cast<Image*>(p)) image = x;
-        else if (auto* t = dynamic_cast<Text*>(p)) text = t;
-        else if (auto* b = dynamic_cast<Button*>(p)) button = b;
-        else if (auto* g = dynamic_cast<UIGradient*>(p)) gradient = g;
-        else if (auto* s = dynamic_cast<Slider*>(p)) slider = s;
-        else if (auto* o = dynamic_cast<Toggle*>(p)) toggle = o;
-        else if (auto* f = dynamic_cast<InputField*>(p)) field = f;
+        if (auto* x = dynamic_cast<Image*>(p))
+            image = x;
+        else if (auto* t = dynamic_cast<Text*>(p))
+            text = t;
+        else if (auto* b = dynamic_cast<Button*>(p))
+            button = b;
+        else if (auto* g = dynamic_cast<UIGradient*>(p))
+            gradient = g;
+        else if (auto* s = dynamic_cast<Slider*>(p))
+            slider = s;
+        else if (auto* o = dynamic_cast<Toggle*>(p))
+            toggle = o;
+        else if (auto* f = dynamic_cast<InputField*>(p))
+            field = f;
     }
+    if (button && button->targetGraphic && button->targetGraphic.get() != image)
+        tints_.push_back({&node.object, button->targetGraphic.get(), button});
     if (!image && !text && !slider && !toggle && !field) return true;
     ++drawn_;
     painter_.SetClip(node.clip);
-    if (image) DrawImage(node, *image, button, gradient);
+    if (image) DrawImage(node, *image, ButtonShownBy(*image, button), gradient);
     if (slider) DrawSlider(node, *slider);
     if (toggle) DrawToggle(node, *toggle);
     if (field) DrawInputField(node, *field);
     if (text) DrawText(node, *text, image ? nullptr : gradient);
     return true;
+}
+
+void SceneRenderer::Leave(const WalkNode& node) {
+    if (!tints_.empty() && tints_.back().owner == &node.object) tints_.pop_back();
+}
+
+const Button* SceneRenderer::ButtonShownBy(const Image& image, const Button* own) const {
+    for (auto it = tints_.rbegin(); it != tints_.rend(); ++it)
+        if (it->image == &image) return it->button;
+    return own && own->TargetImage() == &image ? own : nullptr;
 }
 
 void SceneRenderer::DrawImage(const WalkNode& node, const Image& image, const Button* button,
@@ -85,14 +107,15 @@ void SceneRenderer::DrawImage(const WalkNode& node, const Image& image, const Bu
     if (!image.sprite.empty()) {
         if (const auto* sprite = sprites_.Get(image.sprite)) {
             if (image.preserveAspect)
-                r = FitAspect(r, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
+                r = FitAspect(
+                    r, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
             r.w *= fill;
             painter_.Texture(sprite->texture, node.toCanvas, r, {0, 0, fill, 1}, paint);
         } else {
             // A neutral stand-in keeps the screen usable when a picture is missing.
             float radius = std::min(16.f, std::min(r.w, r.h) / 4);
-            painter_.FillRect(node.toCanvas, r, radius, {kMissingFill * tint});
-            painter_.Outline(node.toCanvas, r, radius, 3, {kMissingEdge * tint});
+            painter_.FillRect(node.toCanvas, r, radius, {kMissingFill * paint.color});
+            painter_.Outline(node.toCanvas, r, radius, 3, {kMissingEdge * paint.color});
         }
     } else if (paint.color.a > 0) {
         Rect shape = r;
@@ -135,17 +158,20 @@ void SceneRenderer::DrawSlider(const WalkNode& node, const Slider& slider) {
     const float x = shape.HandleX(slider.normalizedValue());
     painter_.FillRect(node.toCanvas, t, radius, {Faded(slider.trackColor, slider.interactable)});
     Rect filled{t.x, t.y, x - t.x, t.h};
-    painter_.FillRect(node.toCanvas, filled, radius, {Faded(slider.fillColor, slider.interactable)});
+    painter_.FillRect(node.toCanvas, filled, radius,
+                      {Faded(slider.fillColor, slider.interactable)});
     if (!slider.showHandle) return;
     const float d = shape.handleDiameter;
     Rect handle{x - d / 2, t.y + t.h / 2 - d / 2, d, d};
-    painter_.FillRect(node.toCanvas, handle, d / 2, {Faded(slider.handleColor, slider.interactable)});
+    painter_.FillRect(node.toCanvas, handle, d / 2,
+                      {Faded(slider.handleColor, slider.interactable)});
 }
 
 void SceneRenderer::DrawToggle(const WalkNode& node, const Toggle& toggle) {
     const ToggleShape shape = ToggleShape::Of(node.local);
     const Color track = toggle.isOn() ? toggle.onColor : toggle.offColor;
-    painter_.FillRect(node.toCanvas, shape.pill, shape.pill.h / 2, {Faded(track, toggle.interactable)});
+    painter_.FillRect(node.toCanvas, shape.pill, shape.pill.h / 2,
+                      {Faded(track, toggle.interactable)});
     Rect knob = shape.Knob(toggle.isOn());
     painter_.FillRect(node.toCanvas, knob, knob.h / 2,
                       {Faded(Color::Hex(0xF2F4F8), toggle.interactable)});
@@ -178,8 +204,9 @@ void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field
     }
     if (field.focused && std::fmod(time_, 2 * kCaretBlink) < kCaretBlink) {
         const float h = field.fontSize * 1.2f;
-        painter_.FillRect(node.toCanvas, {std::min(textEnd, inner.x + inner.w) + 2, r.y + (r.h - h) / 2, 3, h},
-                          0, {field.textColor});
+        painter_.FillRect(node.toCanvas,
+                          {std::min(textEnd, inner.x + inner.w) + 2, r.y + (r.h - h) / 2, 3, h}, 0,
+                          {field.textColor});
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SceneWalk.h"
 
 namespace cr {
 
 class Button;
+class GameObject;
 class Image;
 class InputField;
 class Scene;
@@ -20,7 +23,7 @@ class UIGradient;
 // (slider, toggle, input field), then text. Objects outside the visible part of their scroll
 // view are neither drawn nor laid out.
 class SceneRenderer final : public SceneVisitor {
-public:
+  public:
     SceneRenderer(Painter& painter, SpriteCache& sprites, TextCache& texts)
         : painter_(painter), sprites_(sprites), texts_(texts) {}
 
@@ -29,8 +32,9 @@ public:
     long drawnObjects() const { return drawn_; }
 
     bool Enter(const WalkNode& node) override;
+    void Leave(const WalkNode& node) override;
 
-private:
+  private:
     void DrawImage(const WalkNode& node, const Image& image, const Button* button,
                    const UIGradient* gradient);
     void DrawText(const WalkNode& node, const Text& text, const UIGradient* gradient);
@@ -38,8 +42,17 @@ private:
     void DrawToggle(const WalkNode& node, const Toggle& toggle);
     void DrawInputField(const WalkNode& node, const InputField& field);
 
+    // The button whose look an image on a child object shows (its target graphic).
+    struct TintSource {
+        const GameObject* owner;
+        const Image* image;
+        const Button* button;
+    };
+    const Button* ButtonShownBy(const Image& image, const Button* own) const;
+
     Painter& painter_;
     SpriteCache& sprites_;
+    std::vector<TintSource> tints_;
     TextCache& texts_;
     double time_ = 0;
     long drawn_ = 0;

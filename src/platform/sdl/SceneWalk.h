@@ -25,7 +25,7 @@ struct WalkNode {
 };
 
 class SceneVisitor {
-public:
+  public:
     virtual ~SceneVisitor() = default;
     // Called parent first; false skips the object's children.
     virtual bool Enter(const WalkNode& node) = 0;
@@ -37,10 +37,10 @@ public:
 // that lie wholly outside that rectangle are skipped with their subtrees, so a list of
 // thousands costs only what shows.
 class SceneWalk {
-public:
+  public:
     static void Run(Scene& scene, SceneVisitor& visitor, Rect clip);
 
-private:
+  private:
     SceneWalk(SceneVisitor& visitor) : visitor_(visitor) {}
     void Visit(GameObject& object, const Affine& parentToCanvas, Vec2 parentSize, Vec2 parentPivot,
                Rect clip, bool cull);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/sdl/ArtPath.h"
 
 namespace cr {
 namespace {
@@ -18,15 +19,11 @@ std::string Lower(std::string s) {
 }
 
 bool ReadRect(const nlohmann::json& j, SDL_Rect& r) {
-    if (j.is_array() && j.size() == 4 && std::all_of(j.begin(), j.end(), [](auto& v) { return v.is_number_integer(); })) {
-        r = {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
-        return true;
-    }
-    if (j.is_object() && j.value("w", 0) > 0) {
-        r = {j.value("x", 0), j.value("y", 0), j.value("w", 0), j.value("h", 0)};
-        return true;
-    }
-    return false;
+    if (!j.is_array() || j.size() != 4 ||
+        !std::all_of(j.begin(), j.end(), [](auto& v) { return v.is_number_integer(); }))
+        return false;
+    r = {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
+    return true;
 }
 
 }  // namespace
@@ -42,11 +39,7 @@ SpriteCache::~SpriteCache() {
 }
 
 std::filesystem::path SpriteCache::PathOf(const std::string& name) const {
-    std::filesystem::path relative(name);
-    if (name.empty() || relative.is_absolute()) return {};
-    for (auto& part : relative)
-        if (part == "..") return {};
-    return artDir_ / (name + ".png");
+    return ArtPath(artDir_, name, ".png");
 }
 
 SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
@@ -57,7 +50,14 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
     }
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     if (!loaded) {
-        log_.Warning("sprite \"" + name + "\" could not be loaded: " + IMG_GetError());
+        // An art folder not generated yet would otherwise log a line per picture.
+        std::string line = "sprite \"" + name + "\" could not be loaded: " + IMG_GetError();
+        if (reportedMissing_) {
+            log_.Debug(line);
+        } else {
+            reportedMissing_ = true;
+            log_.Warning(line + " (missing pictures are drawn as plain placeholders)");
+        }
         return nullptr;
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -82,9 +82,17 @@ const SpriteCache::Sprite* SpriteCache::Get(const std::string& name) {
 }
 
 const SpriteCache::Sheet* SpriteCache::GetSheet(const std::string& sheetName) {
-    auto it = sheets_.find(sheetName);
+    // Only the game's own sheets: a chat message naming any other gets the placeholder, and
+    // never makes the game look for files.
+    std::string name;
+    if (sheetName.empty())
+        name = "sheets/smileys";
+    else if (Lower(sheetName) == "status")
+        name = "sheets/status";
+    else
+        return nullptr;
+    auto it = sheets_.find(name);
     if (it == sheets_.end()) {
-        std::string name = "sheets/" + (sheetName.empty() ? std::string("smiley") : Lower(sheetName));
         Sheet sheet;
         sheet.pixels = LoadSurface(name);
         if (sheet.pixels) {
@@ -92,39 +100,45 @@ const SpriteCache::Sheet* SpriteCache::GetSheet(const std::string& sheetName) {
                                     sheet.pixels->h, log_);
             SDL_SetSurfaceBlendMode(sheet.pixels, SDL_BLENDMODE_NONE);
         }
-        it = sheets_.emplace(sheetName, sheet).first;
+        it = sheets_.emplace(name, sheet).first;
     }
     return it->second.pixels ? &it->second : nullptr;
 }
 
-// The cells of a sheet, from its JSON beside the picture: {"cells": [[x, y, w, h], ...]} (or
-// {"x":..,"y":..,"w":..,"h":..} objects), or {"cellWidth": W, "cellHeight": H} for a grid read
-// row by row. Without a usable file the sheet is a row of square cells as high as the picture.
+// The cells of a sheet, from its JSON beside the picture: {"cells": [[x, y, w, h], ...]} in
+// pixels from the top-left corner, or {"cellWidth": W, "cellHeight": H} for a grid read row by
+// row. Without a usable file the sheet is a row of square cells as high as the picture.
 std::vector<SDL_Rect> SpriteCache::ReadCells(const std::filesystem::path& json, int width,
                                              int height, Log& log) {
     std::vector<SDL_Rect> cells;
     std::ifstream in(json);
     if (in) try {
-        auto j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            log.Warning("sprite sheet " + json.string() + " is not a JSON object; using square cells");
-        } else if (auto found = j.find("cells"); found != j.end() && found->is_array()) {
-            for (auto& c : *found) {
-                SDL_Rect r;
-                if (ReadRect(c, r) && r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 &&
-                    r.x + r.w <= width && r.y + r.h <= height)
+            auto j = nlohmann::json::parse(in, nullptr, false);
+            if (j.is_discarded() || !j.is_object()) {
+                log.Warning("sprite sheet " + json.string() +
+                            " is not a JSON object; using square cells");
+            } else if (auto found = j.find("cells"); found != j.end() && found->is_array()) {
+                for (auto& c : *found) {
+                    // A bad cell keeps its place, so the indices after it still mean what they say.
+                    SDL_Rect r{};
+                    if (!ReadRect(c, r) || r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 ||
+                        r.x > width - r.w || r.y > height - r.h) {
+                        log.Warning("sprite sheet " + json.string() + ": cell " +
+                                    std::to_string(cells.size()) +
+                                    " is not a rectangle inside the picture");
+                        r = {};
+                    }
                     cells.push_back(r);
-                else
-                    log.Warning("sprite sheet " + json.string() + ": a cell outside the picture");
+                }
+            } else if (int cw = j.value("cellWidth", 0), ch = j.value("cellHeight", cw);
+                       cw > 0 && ch > 0) {
+                for (int y = 0; y + ch <= height; y += ch)
+                    for (int x = 0; x + cw <= width; x += cw) cells.push_back({x, y, cw, ch});
             }
-        } else if (int cw = j.value("cellWidth", 0), ch = j.value("cellHeight", cw); cw > 0 && ch > 0) {
-            for (int y = 0; y + ch <= height; y += ch)
-                for (int x = 0; x + cw <= width; x += cw) cells.push_back({x, y, cw, ch});
+        } catch (const nlohmann::json::exception& e) {
+            log.Warning("sprite sheet " + json.string() + ": " + e.what() + "; using square cells");
+            cells.clear();
         }
-    } catch (const nlohmann::json::exception& e) {
-        log.Warning("sprite sheet " + json.string() + ": " + e.what() + "; using square cells");
-        cells.clear();
-    }
     if (cells.empty() && height > 0)
         for (int x = 0; x + height <= width; x += height) cells.push_back({x, 0, height, height});
     return cells;

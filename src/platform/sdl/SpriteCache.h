@@ -12,9 +12,10 @@ namespace cr {
 class Log;
 
 // Pictures of the art folder, loaded once: sprite "skins/x" is <art>/skins/x.png. A picture that
-// is missing or damaged is logged once and then reads as absent, so the caller draws a stand-in.
+// is missing or damaged reads as absent, so the caller draws a stand-in; the first one is logged
+// as a warning, the rest only in the debug log.
 class SpriteCache {
-public:
+  public:
     struct Sprite {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -36,7 +37,7 @@ public:
     // sheets/status. Null when missing.
     const Sheet* GetSheet(const std::string& sheetName);
 
-private:
+  private:
     // The file a sprite name stands for; empty for a name that leaves the art folder.
     std::filesystem::path PathOf(const std::string& name) const;
     SDL_Surface* LoadSurface(const std::string& name);
@@ -48,6 +49,7 @@ private:
     Log& log_;
     std::unordered_map<std::string, Sprite> sprites_;
     std::unordered_map<std::string, Sheet> sheets_;
+    bool reportedMissing_ = false;
 };
 
 }  // namespace cr

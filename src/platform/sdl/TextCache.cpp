@@ -20,7 +20,9 @@ void AppendBytes(std::string& key, T value) {
     key.append(bytes, sizeof(T));
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 bool SameRgb(Color a, Color b) {
     return Byte(a.r) == Byte(b.r) && Byte(a.g) == Byte(b.g) && Byte(a.b) == Byte(b.b);
@@ -113,9 +115,10 @@ SDL_Surface* TextCache::Compose(const std::vector<RichRun>& runs, const TextStyl
     TextLayout layout(runs, font, style.wrapWidth, ascent);
     const auto& lines = layout.lines();
     const int width = std::clamp(layout.width(), 1, kMaxPictureSide);
-    const int height = std::clamp(static_cast<int>(lines.size() - 1) * lineSkip + fontHeight, 1,
-                                  kMaxPictureSide);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int height =
+        std::clamp(static_cast<int>(lines.size() - 1) * lineSkip + fontHeight, 1, kMaxPictureSide);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) return nullptr;
     SDL_FillRect(target, nullptr, 0);
 
@@ -125,7 +128,9 @@ SDL_Surface* TextCache::Compose(const std::vector<RichRun>& runs, const TextStyl
         if (y + fontHeight > height) break;
         const auto& line = lines[i];
         const int column = AlignColumn(style.align);
-        const int offset = column == 0 ? 0 : column == 1 ? (width - line.width) / 2 : width - line.width;
+        const int offset = column == 0   ? 0
+                           : column == 1 ? (width - line.width) / 2
+                                         : width - line.width;
         for (const auto& piece : line.pieces) {
             if (piece.run->kind == RichRun::Kind::Sprite) {
                 DrawSprite(target, *piece.run, {offset + piece.x, y, ascent, ascent});
@@ -133,8 +138,8 @@ SDL_Surface* TextCache::Compose(const std::vector<RichRun>& runs, const TextStyl
             }
             if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
             Color c = piece.run->color.value_or(base);
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.text.c_str(),
-                                                         {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(
+                font, piece.text.c_str(), {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
             if (!glyphs) continue;
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
             SDL_Rect at{offset + piece.x, y, glyphs->w, glyphs->h};
@@ -148,8 +153,12 @@ SDL_Surface* TextCache::Compose(const std::vector<RichRun>& runs, const TextStyl
 // A cell of the sheet fitted into `box`; a grey square when the sheet or the cell is missing.
 void TextCache::DrawSprite(SDL_Surface* target, const RichRun& run, SDL_Rect box) {
     const SpriteCache::Sheet* sheet = sprites_.GetSheet(run.sheet);
-    if (sheet && run.index >= 0 && static_cast<std::size_t>(run.index) < sheet->cells.size()) {
-        SDL_Rect cell = sheet->cells[static_cast<std::size_t>(run.index)];
+    const SDL_Rect* found =
+        sheet && run.index >= 0 && static_cast<std::size_t>(run.index) < sheet->cells.size()
+            ? &sheet->cells[static_cast<std::size_t>(run.index)]
+            : nullptr;
+    if (found && found->w > 0) {
+        SDL_Rect cell = *found;
         float fit = std::min(static_cast<float>(box.w) / static_cast<float>(cell.w),
                              static_cast<float>(box.h) / static_cast<float>(cell.h));
         SDL_Rect dst{0, 0, std::max(1, static_cast<int>(static_cast<float>(cell.w) * fit)),

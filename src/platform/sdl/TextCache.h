@@ -19,8 +19,12 @@ class SpriteCache;
 struct RichRun;
 
 // Column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom) of an alignment.
-inline int AlignColumn(TextAlign a) { return static_cast<int>(a) % 3; }
-inline int AlignRow(TextAlign a) { return static_cast<int>(a) / 3; }
+inline int AlignColumn(TextAlign a) {
+    return static_cast<int>(a) % 3;
+}
+inline int AlignRow(TextAlign a) {
+    return static_cast<int>(a) / 3;
+}
 
 // How a text is to be set: sizes in pixels; `wrapWidth` 0 does not wrap.
 struct TextStyle {
@@ -44,7 +48,7 @@ struct TextPicture {
 // Text pictures by content and style, set once and kept while they are used: drawing the same
 // label again costs one copy, and a picture not drawn for a few seconds is let go.
 class TextCache {
-public:
+  public:
     struct Fonts {
         std::filesystem::path regular;
         std::filesystem::path bold;
@@ -66,7 +70,7 @@ public:
 
     static constexpr long kKeepFrames = 300;
 
-private:
+  private:
     struct Entry {
         TextPicture picture;
         Color builtWith{};
