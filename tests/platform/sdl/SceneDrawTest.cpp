@@ -1,0 +1,275 @@
+// Draws fixture scenes with SDL's software renderer into a picture in memory (no window) and
+// reads the pixels back.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/LayoutGroup.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/UIGradient.h"
+
+namespace cr {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;  // half the canvas: one pixel is two layout units
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A picture of square cells of the given colours, and the JSON of its cells beside it.
+void WriteSheet(const std::filesystem::path& dir, const std::string& name,
+                std::initializer_list<Uint32> colors) {
+    std::filesystem::create_directories(dir / "sheets");
+    const int cell = 16, n = static_cast<int>(colors.size());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cell * n, cell, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::ofstream json(dir / "sheets" / (name + ".json"));
+    json << "{\"cells\": [";
+    int i = 0;
+    for (Uint32 c : colors) {
+        SDL_Rect r{i * cell, 0, cell, cell};
+        SDL_FillRect(s, &r, c);
+        json << (i ? ", " : "") << "[" << i * cell << ", 0, " << cell << ", " << cell << "]";
+        ++i;
+    }
+    json << "]}";
+    IMG_SavePNG(s, (dir / "sheets" / (name + ".png")).string().c_str());
+    SDL_FreeSurface(s);
+}
+
+class SceneDrawTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TTF_Init();
+        IMG_Init(IMG_INIT_PNG);
+    }
+    std::unique_ptr<Services> services = Services::InMemory();
+    Scene scene{*services};
+    std::filesystem::path art = std::filesystem::path(CASEROLL_BINARY_DIR) / "test-art" /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    std::unique_ptr<SpriteCache> sprites;
+    std::unique_ptr<TextCache> texts;
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<SceneRenderer> drawer;
+
+    void SetUp() override {
+        std::filesystem::remove_all(art);
+        WriteSheet(art, "smileys", {0xFFFF0000, 0xFF00FF00});
+        WriteSheet(art, "status", {0xFF0000FF});
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        sprites = std::make_unique<SpriteCache>(renderer, art, services->log);
+        texts = std::make_unique<TextCache>(
+            renderer,
+            TextCache::Fonts{CASEROLL_FONT_DIR "/DejaVuSans.ttf", CASEROLL_FONT_DIR "/DejaVuSans-Bold.ttf"},
+            *sprites, services->log);
+        painter = std::make_unique<Painter>(renderer);
+        drawer = std::make_unique<SceneRenderer>(*painter, *sprites, *texts);
+    }
+    void TearDown() override {
+        drawer.reset();
+        texts.reset();
+        sprites.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+
+    void Draw() {
+        scene.Tick(1.0 / 60);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        painter->Begin(CanvasView::Fit(kWidth, kHeight));
+        drawer->Draw(scene);
+        texts->EndFrame();
+        SDL_RenderFlush(renderer);
+    }
+    // The pixel at a canvas point (y up).
+    Rgb At(Vec2 canvas) const {
+        Vec2 p = CanvasView::Fit(kWidth, kHeight).ToPixels(canvas);
+        int x = std::clamp(static_cast<int>(p.x), 0, kWidth - 1);
+        int y = std::clamp(static_cast<int>(p.y), 0, kHeight - 1);
+        Uint32 v = static_cast<Uint32*>(target->pixels)[y * (target->pitch / 4) + x];
+        return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>(v & 0xFF)};
+    }
+    // Pixels of a canvas box whose colour is near `want`.
+    int CountNear(Rect box, Rgb want) const {
+        int n = 0;
+        for (float y = box.y; y < box.y + box.h; y += 2)
+            for (float x = box.x; x < box.x + box.w; x += 2) {
+                Rgb c = At({x, y});
+                if (std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 60) ++n;
+            }
+        return n;
+    }
+    GameObject& Place(GameObject& parent, std::string name, Vec2 at, Vec2 size) {
+        GameObject& o = parent.AddChild(std::move(name));
+        o.rect().Place({0, 0}, at, size);
+        return o;
+    }
+    Text& Label(std::string text, Vec2 at = {540, 960}) {
+        auto& t = Place(scene.root(), "Label", at, {1000, 200}).AddComponent<Text>(std::move(text));
+        t.fontSize = 80;
+        t.color = {1, 1, 1, 1};
+        return t;
+    }
+};
+
+#define EXPECT_RGB_NEAR(got, R, G, B)                                                   \
+    EXPECT_LE(std::abs((got).r - (R)) + std::abs((got).g - (G)) + std::abs((got).b - (B)), 24) \
+        << "got " << (got).r << "," << (got).g << "," << (got).b
+
+TEST_F(SceneDrawTest, GradientRunsFromColor2ToColor1AlongTheAngle) {
+    struct Case {
+        float angle;
+        Vec2 color2At, color1At;
+    } cases[] = {
+        {0, {540, 10}, {540, 1910}},    // bottom to top
+        {90, {10, 960}, {1070, 960}},   // left to right
+        {180, {540, 1910}, {540, 10}},  // top to bottom
+    };
+    GameObject& panel = Place(scene.root(), "Panel", {540, 960}, {1080, 1920});
+    panel.AddComponent<Image>(Color{1, 1, 1, 1});
+    auto& gradient = panel.AddComponent<UIGradient>();
+    gradient.m_color1 = {1, 0, 0, 1};
+    gradient.m_color2 = {0, 0, 1, 1};
+    for (const Case& c : cases) {
+        gradient.m_angle = c.angle;
+        Draw();
+        SCOPED_TRACE(c.angle);
+        EXPECT_RGB_NEAR(At(c.color2At), 0, 0, 255);
+        EXPECT_RGB_NEAR(At(c.color1At), 255, 0, 0);
+        EXPECT_RGB_NEAR(At({540, 960}), 128, 0, 128);
+    }
+}
+
+TEST_F(SceneDrawTest, ObjectsTurnAboutTheScreenAxis) {
+    GameObject& bar = Place(scene.root(), "Bar", {540, 960}, {600, 60});
+    bar.AddComponent<Image>(Color{0, 1, 0, 1});
+    Draw();
+    EXPECT_RGB_NEAR(At({540 + 250, 960}), 0, 255, 0);
+    EXPECT_RGB_NEAR(At({540, 960 + 250}), 0, 0, 0);
+    bar.rect().rotation = 90;
+    Draw();
+    EXPECT_RGB_NEAR(At({540 + 250, 960}), 0, 0, 0);
+    EXPECT_RGB_NEAR(At({540, 960 + 250}), 0, 255, 0);
+}
+
+TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
+    GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, 600});
+    auto& scroll = viewport.AddComponent<ScrollRect>();
+    GameObject& content = viewport.AddChild("Content");
+    content.rect().anchorMin = {0, 1};
+    content.rect().anchorMax = {1, 1};
+    content.rect().pivot = {0.5f, 1};
+    auto& grid = content.AddComponent<GridLayout>();
+    grid.columns = 3;
+    grid.cellSize = {360, 200};
+    for (int i = 0; i < 10000; ++i) {
+        GameObject& card = content.AddChild("Card");
+        card.AddComponent<Image>(Color{1, 1, 0, 1});
+        Place(card, "Mark", {180, 100}, {40, 40}).AddComponent<Image>(Color{1, 0, 0, 1});
+    }
+    content.rect().sizeDelta = {0, 200.f * 3334};
+    scroll.content = content;
+    Draw();
+    EXPECT_RGB_NEAR(At({300, 1200}), 255, 255, 0) << "inside the viewport";
+    EXPECT_RGB_NEAR(At({300, 1300}), 0, 0, 0) << "content above the viewport is clipped";
+    EXPECT_RGB_NEAR(At({300, 600}), 0, 0, 0) << "and below it";
+    EXPECT_LE(drawer->drawnObjects(), 3 * 4 * 2) << "only the cards that show are drawn";
+    scroll.ScrollBy({0, 100000});
+    Draw();
+    EXPECT_RGB_NEAR(At({300, 1200}), 255, 255, 0);
+    EXPECT_LE(drawer->drawnObjects(), 3 * 4 * 2);
+}
+
+TEST_F(SceneDrawTest, TextIsSetOnceAndTintedWithoutBeingSetAgain) {
+    Text& label = Label("Кейсы");
+    Draw();
+    const long first = texts->rendered();
+    EXPECT_EQ(first, 1);
+    EXPECT_GT(CountNear({40, 860, 1000, 200}, {255, 255, 255}), 20);
+    label.color = {0, 1, 0, 1};
+    Draw();
+    Draw();
+    EXPECT_EQ(texts->rendered(), first) << "a new colour tints the same picture";
+    EXPECT_GT(CountNear({40, 860, 1000, 200}, {0, 255, 0}), 20);
+    label.SetText("Инвентарь");
+    Draw();
+    EXPECT_EQ(texts->rendered(), first + 1);
+}
+
+TEST_F(SceneDrawTest, RichTextColoursRunsAndShowsUnknownTagsAsWritten) {
+    Label("<color=red>Red</color> <color=#00FF00>green</color>");
+    Draw();
+    EXPECT_GT(CountNear({40, 860, 1000, 200}, {255, 0, 0}), 20);
+    EXPECT_GT(CountNear({40, 860, 1000, 200}, {0, 255, 0}), 20);
+
+    TextStyle rich, plain;
+    rich.pixelSize = plain.pixelSize = 40;
+    plain.rich = false;
+    const std::string unknown = "<b>bold?</b> <size=90>x</size>";
+    const TextPicture* asRich = texts->Get(unknown, rich);
+    const TextPicture* asPlain = texts->Get(unknown, plain);
+    ASSERT_TRUE(asRich && asPlain);
+    EXPECT_EQ(asRich->width, asPlain->width) << "unknown tags are text, not markup";
+}
+
+TEST_F(SceneDrawTest, InlineSpritesComeFromTheSmileyAndStatusSheets) {
+    Label("<sprite index=1><sprite=\"Status\" index=0><sprite=\"Nope\" index=0>");
+    Draw();
+    const Rect area{40, 860, 1000, 200};
+    EXPECT_GT(CountNear(area, {0, 255, 0}), 20) << "cell 1 of the smiley sheet";
+    EXPECT_EQ(CountNear(area, {255, 0, 0}), 0) << "not cell 0";
+    EXPECT_GT(CountNear(area, {0, 0, 255}), 20) << "the Status sheet";
+    EXPECT_GT(CountNear(area, {0xA7, 0xAE, 0xC2}), 20) << "an unknown sheet gets a placeholder";
+}
+
+TEST_F(SceneDrawTest, AMissingPictureIsDrawnAsAPlaceholderAndLoggedOnce) {
+    Place(scene.root(), "A", {300, 960}, {200, 200}).AddComponent<Image>("skins/none_a");
+    Place(scene.root(), "B", {800, 960}, {200, 200}).AddComponent<Image>("skins/none_b");
+    Place(scene.root(), "C", {540, 400}, {200, 200}).AddComponent<Image>("../outside");
+    Draw();
+    Draw();
+    EXPECT_NE(At({300, 960}).r, 0) << "a stand-in, not nothing";
+    EXPECT_NE(At({800, 960}).r, 0);
+    int placeholderNotes = 0;
+    for (auto& line : services->log.Lines())
+        if (line.find("drawn as plain placeholders") != std::string::npos) ++placeholderNotes;
+    EXPECT_EQ(placeholderNotes, 1) << "the first missing picture is announced, not every one";
+    EXPECT_TRUE(services->log.Contains("\"../outside\" is not a picture of the art folder"));
+}
+
+TEST_F(SceneDrawTest, AButtonTintsItsTargetImageWhilePressedAndWhenDisabled) {
+    GameObject& object = Place(scene.root(), "Button", {540, 960}, {400, 200});
+    auto& button = object.AddComponent<Button>();
+    auto& icon = Place(object, "Icon", {200, 100}, {200, 100}).AddComponent<Image>(Color{1, 1, 1, 1});
+    button.targetGraphic = icon;
+    Draw();
+    EXPECT_RGB_NEAR(At({540, 960}), 255, 255, 255);
+    button.pressed = true;
+    Draw();
+    EXPECT_RGB_NEAR(At({540, 960}), 209, 209, 209);
+    button.pressed = false;
+    button.interactable = false;
+    Draw();
+    EXPECT_LT(At({540, 960}).r, 150);
+}
+
+}  // namespace
+}  // namespace cr
