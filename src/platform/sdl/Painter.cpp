@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/ShapeCache.h"
 #include "platform/widgets/UIGradient.h"
 
 namespace cr {
@@ -26,10 +27,22 @@ Color Painter::Fill::At(Vec2 local) const {
     return gradient ? color * gradient->ColorAt(gradientRect, local) : color;
 }
 
-void Painter::Begin(const CanvasView& view) {
+void Painter::Begin(const CanvasView& view, SDL_BlendMode blend) {
     view_ = view;
     clipSet_ = false;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    blend_ = blend;
+    SDL_SetRenderDrawBlendMode(renderer_, blend_);
+}
+
+bool Painter::FromCache(const Affine& m, Rect r, float radius, float outlineWidth,
+                        const Fill& fill) {
+    if (!shapes_) return false;
+    ShapeCache::ShapeSpec spec{
+        r, radius, outlineWidth, PixelScale(m), fill.gradient, fill.gradientRect, fill.color};
+    ShapeCache::Placed placed = shapes_->Get(spec);
+    if (!placed.texture) return false;
+    Texture(placed.texture, m, placed.local, {0, 0, 1, 1}, {fill.gradient ? Color{} : fill.color});
+    return true;
 }
 
 void Painter::SetClip(const Rect& c) {
@@ -110,9 +123,13 @@ void Painter::FillRect(const Affine& m, Rect r, float radius, const Fill& fill) 
         SDL_Color c = ToSdl(fill.color);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_FRect rect{a.x, a.y, b.x - a.x, b.y - a.y};
+        // An opaque fill needs no blending, which the software renderer does slowly.
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &rect);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, blend_);
         return;
     }
+    if (FromCache(m, r, radius, 0, fill)) return;
     const float pixelScale = PixelScale(m);
     const float feather = 1 / std::max(pixelScale, 1e-3f);
     Perimeter(r, radius, CornerSegments(radius * pixelScale), outer_);
@@ -136,6 +153,7 @@ void Painter::Outline(const Affine& m, Rect r, float radius, float width, const 
     if (r.w <= 0 || r.h <= 0 || width <= 0) return;
     radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (width * 2 >= std::min(r.w, r.h)) return FillRect(m, r, radius, fill);
+    if (FromCache(m, r, radius, width, fill)) return;
     const Affine px = ToPixels(m);
     const float pixelScale = PixelScale(m);
     const float feather = 1 / std::max(pixelScale, 1e-3f);

@@ -9,6 +9,7 @@
 
 namespace cr {
 
+class ShapeCache;
 class UIGradient;
 
 // Draws shapes and pictures given in an object's local space (y up) onto the window: filled and
@@ -26,7 +27,11 @@ class Painter {
 
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    void Begin(const CanvasView& view);
+    // Starts a frame; `blend` is how shapes mix with what is below (none when setting a
+    // picture of a shape).
+    void Begin(const CanvasView& view, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    // With a cache, shapes other than plain upright rectangles are set once and copied.
+    void SetShapeCache(ShapeCache* shapes) { shapes_ = shapes; }
     const CanvasView& view() const { return view_; }
     // Limits drawing to a canvas rectangle (the innermost scroll viewport).
     void SetClip(const Rect& canvasClip);
@@ -49,8 +54,13 @@ class Painter {
     void Perimeter(Rect rect, float radius, int segments, std::vector<Vec2>& points);
     void AddVertex(const Affine& toPixels, Vec2 local, Color color, SDL_FPoint uv = {0, 0});
     void Flush(SDL_Texture* texture = nullptr);
+    // Draws a shape from the cache; false when it must be drawn directly.
+    bool FromCache(const Affine& toCanvas, Rect rect, float radius, float outlineWidth,
+                   const Fill& fill);
 
     SDL_Renderer* renderer_;
+    ShapeCache* shapes_ = nullptr;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     CanvasView view_;
     SDL_Rect clip_{};
     bool clipSet_ = false;

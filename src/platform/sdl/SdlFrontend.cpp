@@ -12,6 +12,7 @@
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/ShapeCache.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/WindowInput.h"
@@ -55,6 +56,10 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(Scene& scene, const SdlOptions& o
     IMG_Init(IMG_INIT_PNG);
     // Pictures are scaled to the window: smooth them.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Without a graphics card the software renderer's frames go straight to the window; the
+    // default would hand each one to a software OpenGL first, which costs as much as drawing
+    // it. SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Window* window =
         SDL_CreateWindow("Caseroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -84,7 +89,9 @@ SdlFrontend::SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* rendere
     texts_ = std::make_unique<TextCache>(renderer_,
                                          TextCache::Fonts{options.regularFont, options.boldFont},
                                          *sprites_, services.log);
+    shapes_ = std::make_unique<ShapeCache>(renderer_);
     painter_ = std::make_unique<Painter>(renderer_);
+    painter_->SetShapeCache(shapes_.get());
     sceneRenderer_ = std::make_unique<SceneRenderer>(*painter_, *sprites_, *texts_);
     pointer_ = std::make_unique<PointerInput>(scene_);
     input_ = std::make_unique<WindowInput>(window_, *pointer_);
@@ -106,6 +113,7 @@ SdlFrontend::~SdlFrontend() {
     pointer_.reset();
     sceneRenderer_.reset();
     painter_.reset();
+    shapes_.reset();
     texts_.reset();
     sprites_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -133,6 +141,7 @@ void SdlFrontend::Render() {
     sceneRenderer_->Draw(scene_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_->EndFrame();
+    shapes_->EndFrame();
 }
 
 void SdlFrontend::Draw() {

@@ -14,6 +14,7 @@ namespace cr {
 class Painter;
 class PointerInput;
 class SceneRenderer;
+class ShapeCache;
 class SpriteCache;
 class TextCache;
 class WindowInput;
@@ -46,9 +47,10 @@ class SdlFrontend final : public Frontend {
 
     // Draws and presents the scene without advancing it.
     void Draw();
-    // Objects whose widgets the last Draw drew; text pictures set so far.
+    // Objects whose widgets the last Draw drew; text and shape pictures set so far.
     long drawnObjects() const;
     long textsRendered() const;
+    long shapesRendered() const;
     SDL_Window* window() const { return window_; }
 
   private:
@@ -62,6 +64,7 @@ class SdlFrontend final : public Frontend {
     CanvasView view_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<ShapeCache> shapes_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<PointerInput> pointer_;

@@ -1,10 +1,10 @@
 #include "platform/sdl/TextCache.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/RichText.h"
+#include "platform/sdl/CacheTools.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextLayout.h"
 
@@ -12,13 +12,6 @@ namespace cr {
 namespace {
 
 constexpr int kMaxPictureSide = 8192;
-
-template <class T>
-void AppendBytes(std::string& key, T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    key.append(bytes, sizeof(T));
-}
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
@@ -178,16 +171,7 @@ void TextCache::DrawSprite(SDL_Surface* target, const RichRun& run, SDL_Rect box
 }
 
 void TextCache::EndFrame() {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.picture.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    ForgetUnused(entries_, ++frame_, [](Entry& e) { SDL_DestroyTexture(e.picture.texture); });
 }
 
 }  // namespace cr

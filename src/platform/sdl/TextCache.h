@@ -68,8 +68,6 @@ class TextCache {
     // Pictures set so far (for checking that nothing is set again every frame).
     long rendered() const { return rendered_; }
 
-    static constexpr long kKeepFrames = 300;
-
   private:
     struct Entry {
         TextPicture picture;

@@ -26,7 +26,7 @@ constexpr Vec2 kToggle{200, 200};
 constexpr Vec2 kField{700, 200};
 
 class PointerInputTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Services> services = Services::InMemory();
     Scene scene{*services};
     PointerInput pointer{scene};
@@ -137,7 +137,8 @@ TEST_F(PointerInputTest, DraggingAListScrollsItInsteadOfPressingTheRowAndGlidesO
 
 TEST_F(PointerInputTest, AFingerThatStopsBeforeLiftingDoesNotGlide) {
     pointer.Down(kViewport, 0);
-    for (int i = 1; i <= 10; ++i) pointer.Move(kViewport + Vec2{0, 30.f * static_cast<float>(i)}, 0.01 * i);
+    for (int i = 1; i <= 10; ++i)
+        pointer.Move(kViewport + Vec2{0, 30.f * static_cast<float>(i)}, 0.01 * i);
     pointer.Up(kViewport + Vec2{0, 300}, 0.5);
     EXPECT_EQ(scroll->velocity.Length(), 0);
 }

@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/ShapeCache.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/widgets/Button.h"
@@ -36,7 +37,8 @@ void WriteSheet(const std::filesystem::path& dir, const std::string& name,
                 std::initializer_list<Uint32> colors) {
     std::filesystem::create_directories(dir / "sheets");
     const int cell = 16, n = static_cast<int>(colors.size());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cell * n, cell, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, cell * n, cell, 32, SDL_PIXELFORMAT_ARGB8888);
     std::ofstream json(dir / "sheets" / (name + ".json"));
     json << "{\"cells\": [";
     int i = 0;
@@ -52,7 +54,7 @@ void WriteSheet(const std::filesystem::path& dir, const std::string& name,
 }
 
 class SceneDrawTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         TTF_Init();
         IMG_Init(IMG_INIT_PNG);
@@ -61,10 +63,12 @@ protected:
     Scene scene{*services};
     std::filesystem::path art = std::filesystem::path(CASEROLL_BINARY_DIR) / "test-art" /
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextCache> texts;
+    std::unique_ptr<ShapeCache> shapes;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<SceneRenderer> drawer;
 
@@ -74,15 +78,20 @@ protected:
         WriteSheet(art, "status", {0xFF0000FF});
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
         sprites = std::make_unique<SpriteCache>(renderer, art, services->log);
-        texts = std::make_unique<TextCache>(
-            renderer,
-            TextCache::Fonts{CASEROLL_FONT_DIR "/DejaVuSans.ttf", CASEROLL_FONT_DIR "/DejaVuSans-Bold.ttf"},
-            *sprites, services->log);
+        texts =
+            std::make_unique<TextCache>(renderer,
+                                        TextCache::Fonts{CASEROLL_FONT_DIR "/DejaVuSans.ttf",
+                                                         CASEROLL_FONT_DIR "/DejaVuSans-Bold.ttf"},
+                                        *sprites, services->log);
+        shapes = std::make_unique<ShapeCache>(renderer);
         painter = std::make_unique<Painter>(renderer);
+        painter->SetShapeCache(shapes.get());
         drawer = std::make_unique<SceneRenderer>(*painter, *sprites, *texts);
     }
     void TearDown() override {
         drawer.reset();
+        painter.reset();
+        shapes.reset();
         texts.reset();
         sprites.reset();
         SDL_DestroyRenderer(renderer);
@@ -96,6 +105,7 @@ protected:
         painter->Begin(CanvasView::Fit(kWidth, kHeight));
         drawer->Draw(scene);
         texts->EndFrame();
+        shapes->EndFrame();
         SDL_RenderFlush(renderer);
     }
     // The pixel at a canvas point (y up).
@@ -113,7 +123,8 @@ protected:
         for (float y = box.y; y < box.y + box.h; y += 2)
             for (float x = box.x; x < box.x + box.w; x += 2) {
                 Rgb c = At({x, y});
-                if (std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 60) ++n;
+                if (std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 60)
+                    ++n;
             }
         return n;
     }
@@ -130,7 +141,7 @@ protected:
     }
 };
 
-#define EXPECT_RGB_NEAR(got, R, G, B)                                                   \
+#define EXPECT_RGB_NEAR(got, R, G, B)                                                          \
     EXPECT_LE(std::abs((got).r - (R)) + std::abs((got).g - (G)) + std::abs((got).b - (B)), 24) \
         << "got " << (got).r << "," << (got).g << "," << (got).b
 
@@ -258,7 +269,8 @@ TEST_F(SceneDrawTest, AMissingPictureIsDrawnAsAPlaceholderAndLoggedOnce) {
 TEST_F(SceneDrawTest, AButtonTintsItsTargetImageWhilePressedAndWhenDisabled) {
     GameObject& object = Place(scene.root(), "Button", {540, 960}, {400, 200});
     auto& button = object.AddComponent<Button>();
-    auto& icon = Place(object, "Icon", {200, 100}, {200, 100}).AddComponent<Image>(Color{1, 1, 1, 1});
+    auto& icon =
+        Place(object, "Icon", {200, 100}, {200, 100}).AddComponent<Image>(Color{1, 1, 1, 1});
     button.targetGraphic = icon;
     Draw();
     EXPECT_RGB_NEAR(At({540, 960}), 255, 255, 255);
