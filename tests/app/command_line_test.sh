@@ -49,6 +49,12 @@ printf 'click No Such Button\n' > "$work/target.script"
 "$game" --headless --data-dir "$work/fresh" --script "$work/target.script" > /dev/null 2> "$work/err.txt"
 check "an unknown target exits 2" test $? -eq 2
 
+printf 'screenshot shot.png\n' > "$work/shot.script"
+(cd "$work" && "$game" --headless --data-dir "$work/fresh" --script "$work/shot.script") > /dev/null 2> "$work/err.txt"
+check "a screenshot without a window exits 2" test $? -eq 2
+check "it says the window is needed" grep -q 'shot.script:1: screenshot: screenshots need the window' "$work/err.txt"
+check "and writes nothing" test ! -e "$work/shot.png"
+
 # A damaged catalogue is named with what is wrong.
 mkdir -p "$work/content" && echo '{"colors": 3}' > "$work/content/catalogue.json"
 "$game" --headless --data-dir "$work/fresh" --content "$work/content" --dump-scene > /dev/null 2> "$work/err.txt"

@@ -209,6 +209,24 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     EXPECT_LE(drawer->drawnObjects(), 3 * 4 * 2);
 }
 
+TEST_F(SceneDrawTest, RoundedShapesOfOneSizeShareOnePictureTintedPerWidget) {
+    const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        auto& card = Place(scene.root(), "Card", {200.f + 340.f * static_cast<float>(i), 960}, {300, 200})
+                         .AddComponent<Image>(colors[i], 16);
+        card.outlineColor = {1, 1, 1, 1};
+        card.outlineWidth = 4;
+    }
+    Draw();
+    Draw();
+    EXPECT_EQ(shapes->rendered(), 2) << "one fill and one outline for all three cards, set once";
+    EXPECT_RGB_NEAR(At({200, 960}), 255, 0, 0);
+    EXPECT_RGB_NEAR(At({540, 960}), 0, 255, 0);
+    EXPECT_RGB_NEAR(At({880, 960}), 0, 0, 255);
+    EXPECT_RGB_NEAR(At({540 - 149, 960}), 255, 255, 255) << "the outline";
+    EXPECT_RGB_NEAR(At({540 - 150, 1059}), 0, 0, 0) << "outside the rounded corner";
+}
+
 TEST_F(SceneDrawTest, TextIsSetOnceAndTintedWithoutBeingSetAgain) {
     Text& label = Label("Кейсы");
     Draw();
