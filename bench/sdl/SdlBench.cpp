@@ -54,16 +54,31 @@ void TimeFrames(benchmark::State& state, cr::SdlFrontend& frontend,
     state.counters["drawn"] = static_cast<double>(frontend.drawnObjects());
 }
 
+// The game's main scene in a window, after its first frame.
+struct MainMenu {
+    std::unique_ptr<cr::Services> services;
+    std::unique_ptr<cr::Scene> scene;
+    std::unique_ptr<cr::SdlFrontend> frontend;
+
+    MainMenu(std::unique_ptr<cr::Services> s, benchmark::State& state) : services(std::move(s)) {
+        services->log.SetEchoLevel(cr::Log::Level::Error);
+        scene = std::make_unique<cr::Scene>(*services);
+        if (auto error = cr::BuildMainScene(*scene, {}); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        frontend = OpenWindow(*scene, state);
+        if (frontend) frontend->Frame(1.0 / 60);
+    }
+    ~MainMenu() {
+        frontend.reset();
+        scene.reset();
+    }
+};
+
 void BM_MainMenuFrame(benchmark::State& state) {
-    auto services = cr::Services::InMemory();
-    services->log.SetEchoLevel(cr::Log::Level::Error);
-    cr::Scene scene(*services);
-    if (auto error = cr::BuildMainScene(scene, {}); !error.empty())
-        return state.SkipWithError(error.c_str());
-    auto frontend = OpenWindow(scene, state);
-    if (!frontend) return;
-    frontend->Frame(1.0 / 60);
-    TimeFrames(state, *frontend);
+    MainMenu menu(cr::Services::InMemory(), state);
+    if (menu.frontend) TimeFrames(state, *menu.frontend);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -125,14 +140,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         auto start = Clock::now();
-        auto services = cr::Services::OnDisk(dir);
-        services->log.SetEchoLevel(cr::Log::Level::Error);
-        cr::Scene scene(*services);
-        if (auto error = cr::BuildMainScene(scene, {}); !error.empty())
-            return state.SkipWithError(error.c_str());
-        auto frontend = OpenWindow(scene, state);
-        if (!frontend) return;
-        frontend->Frame(1.0 / 60);
+        MainMenu menu(cr::Services::OnDisk(dir), state);
+        if (!menu.frontend) break;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     std::filesystem::remove_all(dir);

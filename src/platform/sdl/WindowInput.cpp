@@ -22,13 +22,13 @@ bool WindowInput::Pump(const CanvasView& view) {
     return !quit_;
 }
 
-Vec2 WindowInput::FromWindow(float x, float y) const {
+Vec2 WindowInput::FromWindow(int x, int y) const {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &pw, &ph);
     float sx = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1;
     float sy = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1;
-    return view_.ToCanvas({x * sx, y * sy});
+    return view_.ToCanvas({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
 }
 
 // Fingers come in 0..1 of the window.
@@ -46,28 +46,21 @@ void WindowInput::Handle(const SDL_Event& e) {
         // SDL also reports fingers as a mouse; the finger events below handle those.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointer_.Down(
-                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                    Seconds(e.button.timestamp));
+                pointer_.Down(FromWindow(e.button.x, e.button.y), Seconds(e.button.timestamp));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
-                pointer_.Move(
-                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                    Seconds(e.motion.timestamp));
+                pointer_.Move(FromWindow(e.motion.x, e.motion.y), Seconds(e.motion.timestamp));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointer_.Up(
-                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                    Seconds(e.button.timestamp));
+                pointer_.Up(FromWindow(e.button.x, e.button.y), Seconds(e.button.timestamp));
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-            pointer_.Wheel(FromWindow(static_cast<float>(x), static_cast<float>(y)),
-                           {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+            pointer_.Wheel(FromWindow(x, y), {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
             break;
         }
         // One finger at a time drives the pointer; a second one does nothing.

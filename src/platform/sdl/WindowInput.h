@@ -24,7 +24,7 @@ class WindowInput {
     void Handle(const SDL_Event& event);
     void Key(const SDL_KeyboardEvent& key);
     // Window coordinates (points) to canvas units; the drawable may have more pixels (high DPI).
-    Vec2 FromWindow(float x, float y) const;
+    Vec2 FromWindow(int x, int y) const;
     Vec2 FromTouch(float x, float y) const;
     void FollowFocus();
 
