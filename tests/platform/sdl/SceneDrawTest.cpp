@@ -212,8 +212,9 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
 TEST_F(SceneDrawTest, RoundedShapesOfOneSizeShareOnePictureTintedPerWidget) {
     const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     for (int i = 0; i < 3; ++i) {
-        auto& card = Place(scene.root(), "Card", {200.f + 340.f * static_cast<float>(i), 960}, {300, 200})
-                         .AddComponent<Image>(colors[i], 16);
+        auto& card =
+            Place(scene.root(), "Card", {200.f + 340.f * static_cast<float>(i), 960}, {300, 200})
+                .AddComponent<Image>(colors[i], 16);
         card.outlineColor = {1, 1, 1, 1};
         card.outlineWidth = 4;
     }
