@@ -63,6 +63,8 @@ ShapeCache::Placed ShapeCache::Get(const ShapeSpec& s) {
         }
         e.width = width;
         e.height = height;
+        e.pixels = static_cast<long>(width) * height;
+        heldPixels_ += e.pixels;
     }
     e.lastUsed = frame_;
     // Anchored at the top-left corner, as it was set.
@@ -114,7 +116,7 @@ SDL_Texture* ShapeCache::Render(const ShapeSpec& s, int width, int height) {
 }
 
 void ShapeCache::EndFrame() {
-    ForgetUnused(entries_, ++frame_, [](Entry& e) { SDL_DestroyTexture(e.texture); });
+    ForgetUnused(entries_, ++frame_, heldPixels_, [](Entry& e) { SDL_DestroyTexture(e.texture); });
 }
 
 }  // namespace cr

@@ -45,6 +45,7 @@ class ShapeCache {
     void EndFrame();
     // Pictures set so far.
     long rendered() const { return rendered_; }
+    long heldPixels() const { return heldPixels_; }
 
     static constexpr int kLargestSide = 4096;
 
@@ -53,6 +54,7 @@ class ShapeCache {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         long lastUsed = 0;
+        long pixels = 0;
     };
     static std::string Key(const ShapeSpec& spec, int width, int height);
     SDL_Texture* Render(const ShapeSpec& spec, int width, int height);
@@ -62,6 +64,7 @@ class ShapeCache {
     std::unordered_map<std::string, Entry> entries_;
     long frame_ = 0;
     long rendered_ = 0;
+    long heldPixels_ = 0;
 };
 
 }  // namespace cr

@@ -62,6 +62,8 @@ const TextPicture* TextCache::Get(std::string_view text, const TextStyle& style)
     bool stale = !inserted && e.picture.ownColors && !SameRgb(e.builtWith, style.color);
     if (inserted || stale) {
         if (!Build(text, style, e)) {
+            if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+            heldPixels_ -= e.pixels;
             entries_.erase(it);
             return nullptr;
         }
@@ -91,6 +93,8 @@ bool TextCache::Build(std::string_view text, const TextStyle& style, Entry& entr
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
     entry.picture = {texture, w, h, ownColors};
+    heldPixels_ += static_cast<long>(w) * h - entry.pixels;
+    entry.pixels = static_cast<long>(w) * h;
     entry.builtWith = style.color;
     ++rendered_;
     return true;
@@ -171,7 +175,8 @@ void TextCache::DrawSprite(SDL_Surface* target, const RichRun& run, SDL_Rect box
 }
 
 void TextCache::EndFrame() {
-    ForgetUnused(entries_, ++frame_, [](Entry& e) { SDL_DestroyTexture(e.picture.texture); });
+    ForgetUnused(entries_, ++frame_, heldPixels_,
+                 [](Entry& e) { SDL_DestroyTexture(e.picture.texture); });
 }
 
 }  // namespace cr

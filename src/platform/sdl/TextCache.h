@@ -65,6 +65,7 @@ class TextCache {
     // Lets go of pictures that have not been drawn for a while.
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
+    long heldPixels() const { return heldPixels_; }
     // Pictures set so far (for checking that nothing is set again every frame).
     long rendered() const { return rendered_; }
 
@@ -73,6 +74,7 @@ class TextCache {
         TextPicture picture;
         Color builtWith{};
         long lastUsed = 0;
+        long pixels = 0;
     };
     bool Build(std::string_view text, const TextStyle& style, Entry& entry);
     SDL_Surface* Compose(const std::vector<RichRun>& runs, const TextStyle& style, bool& ownColors);
@@ -87,6 +89,7 @@ class TextCache {
     std::unordered_map<std::string, Entry> entries_;
     long frame_ = 0;
     long rendered_ = 0;
+    long heldPixels_ = 0;
 };
 
 }  // namespace cr

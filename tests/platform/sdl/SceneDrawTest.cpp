@@ -12,6 +12,7 @@
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/sdl/CacheTools.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/ShapeCache.h"
@@ -242,6 +243,25 @@ TEST_F(SceneDrawTest, TextIsSetOnceAndTintedWithoutBeingSetAgain) {
     label.SetText("Инвентарь");
     Draw();
     EXPECT_EQ(texts->rendered(), first + 1);
+}
+
+TEST_F(SceneDrawTest, ATextAndAShapeThatChangeEveryFrameDoNotPileUpPictures) {
+    Text& counter = Label("0");
+    counter.wrap = false;
+    GameObject& bar = Place(scene.root(), "Bar", {540, 960}, {1000, 60});
+    bar.AddComponent<Image>(Color{1, 1, 1, 1}, 30);
+    constexpr int kFrames = 300;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        counter.SetText(std::string(static_cast<std::size_t>(frame), '8'));  // ever wider
+        bar.rect().sizeDelta = {1000, static_cast<float>(frame) * 6};        // ever taller
+        Draw();
+    }
+    EXPECT_EQ(texts->rendered(), kFrames);
+    EXPECT_EQ(shapes->rendered(), kFrames);
+    // At most the budget plus what one frame draws (the last text is about 6600 × 50 pixels).
+    EXPECT_LE(texts->heldPixels(), kCachePixelBudget + 400'000);
+    EXPECT_LE(shapes->heldPixels(), kCachePixelBudget + 600'000);
+    EXPECT_LT(texts->size(), static_cast<std::size_t>(kFrames) / 2);
 }
 
 TEST_F(SceneDrawTest, RichTextColoursRunsAndShowsUnknownTagsAsWritten) {
