@@ -37,6 +37,7 @@ std::unique_ptr<cr::Frontend> MakeFrontend(const Options& options, cr::Scene& sc
 #ifdef CASEROLL_HAVE_SDL
     cr::SdlOptions window;
     window.artDir = options.art;
+    window.maxFrames = options.frames;
     std::string error;
     if (auto sdl = cr::SdlFrontend::Open(scene, window, error)) return sdl;
     std::cerr << "caseroll: " << error << " (--headless runs without a window)\n";
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the random numbers, for repeatable runs");
     app.add_option("--script", options.script, "Drive the game from a script file, then exit");
     app.add_flag("--dump-scene", options.dumpScene, "Print the scene tree after the first frame");
-    app.add_option("--frames", options.frames, "Headless: stop after this many frames");
+    app.add_option("--frames", options.frames, "Stop after this many frames");
     app.add_option("--hub", options.scene.hubUrl, "Address of the hub service");
     app.add_option("--content", options.scene.contentDir, "The content folder");
     app.add_option("--art", options.art, "The folder of generated pictures and sounds");

@@ -82,7 +82,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(Scene& scene, const SdlOptions& o
 
 SdlFrontend::SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* renderer,
                          const SdlOptions& options)
-    : scene_(scene), window_(window), renderer_(renderer) {
+    : scene_(scene), maxFrames_(options.maxFrames), window_(window), renderer_(renderer) {
     Services& services = scene.services();
     SDL_SetWindowMinimumSize(window_, options.width / 2, options.height / 2);
     sprites_ = std::make_unique<SpriteCache>(renderer_, options.artDir, services.log);
@@ -104,7 +104,7 @@ SdlFrontend::SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* rendere
     };
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    services.log.Info(std::string("drawing with the ") + info.name + " renderer");
+    services.log.Debug(std::string("drawing with the ") + info.name + " renderer");
 }
 
 SdlFrontend::~SdlFrontend() {
@@ -161,7 +161,8 @@ void SdlFrontend::RunUntilQuit() {
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 deadline = last;
     double step = 1.0 / 60;
-    while (!scene_.services().application.quitRequested()) {
+    for (long n = 0; maxFrames_ < 0 || n < maxFrames_; ++n) {
+        if (scene_.services().application.quitRequested()) return;
         Frame(std::min(step, kLongestStep));
         const int fps = scene_.services().application.targetFrameRate();
         if (fps > 0) {

@@ -25,6 +25,8 @@ struct SdlOptions {
     std::filesystem::path regularFont = CASEROLL_FONT_DIR "/DejaVuSans.ttf";
     std::filesystem::path boldFont = CASEROLL_FONT_DIR "/DejaVuSans-Bold.ttf";
     int width = 540, height = 960;
+    // RunUntilQuit stops after this many frames when it is not negative.
+    long maxFrames = -1;
 };
 
 // The window back end: a portrait window, resizable and high-DPI aware, in which the
@@ -59,6 +61,7 @@ class SdlFrontend final : public Frontend {
     void Render();
 
     Scene& scene_;
+    long maxFrames_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     CanvasView view_;
