@@ -134,7 +134,9 @@ void SceneRenderer::DrawText(const WalkNode& node, const Text& text, const UIGra
     TextStyle style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
     style.bold = text.bold;
-    style.wrapWidth = text.wrap ? std::max(1, static_cast<int>(node.local.w * scale)) : 0;
+    // A label with no width of its own (a point) does not wrap rather than break every letter.
+    const int width = static_cast<int>(node.local.w * scale);
+    style.wrapWidth = text.wrap && width > 0 ? width : 0;
     style.align = text.align;
     style.rich = text.richText;
     style.color = text.color;
