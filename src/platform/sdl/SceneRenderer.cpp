@@ -45,7 +45,7 @@ void SceneRenderer::Draw(Scene& scene) {
     time_ = scene.services().time.time();
     drawn_ = 0;
     tints_.clear();
-    SceneWalk::Run(scene, *this, {0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y});
+    placed_ = SceneWalk::Run(scene, *this, {0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y});
 }
 
 bool SceneRenderer::Enter(const WalkNode& node) {

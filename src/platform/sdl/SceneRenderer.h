@@ -30,6 +30,8 @@ class SceneRenderer final : public SceneVisitor {
     void Draw(Scene& scene);
     // Objects whose widgets were drawn in the last Draw.
     long drawnObjects() const { return drawn_; }
+    // Objects the last Draw placed on the canvas, drawn or not.
+    long placedObjects() const { return placed_; }
 
     bool Enter(const WalkNode& node) override;
     void Leave(const WalkNode& node) override;
@@ -56,6 +58,7 @@ class SceneRenderer final : public SceneVisitor {
     TextCache& texts_;
     double time_ = 0;
     long drawn_ = 0;
+    long placed_ = 0;
 };
 
 }  // namespace cr

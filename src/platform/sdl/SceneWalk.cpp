@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollRect.h"
 
@@ -13,6 +14,22 @@ Rect Intersect(const Rect& a, const Rect& b) {
     float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
+
+namespace {
+
+// Whether a grid or column layout keeps the object's children in rows from the top down, on a
+// content that is not turned or flipped, so their order on screen is their order in the list.
+bool ListsTopDown(const GameObject& content, const Affine& toCanvas) {
+    const bool upright = toCanvas.b == 0 && toCanvas.c == 0 && toCanvas.a > 0 && toCanvas.d > 0;
+    if (!upright) return false;
+    for (auto& c : content.components())
+        if (c->enabled() && (dynamic_cast<const GridLayout*>(c.get()) ||
+                             dynamic_cast<const ColumnLayout*>(c.get())))
+            return true;
+    return false;
+}
+
+}  // namespace
 
 Rect BoundsOf(const Affine& m, const Rect& local) {
     const Vec2 corners[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
@@ -26,39 +43,69 @@ Rect BoundsOf(const Affine& m, const Rect& local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SceneWalk::Run(Scene& scene, SceneVisitor& visitor, Rect clip) {
+long SceneWalk::Run(Scene& scene, SceneVisitor& visitor, Rect clip) {
     SceneWalk walk(visitor);
     GameObject& root = scene.root();
-    if (!root.activeInHierarchy()) return;
+    if (!root.activeInHierarchy()) return 0;
     const RectTransform& r = root.rect();
-    for (auto& child : root.children())
-        walk.Visit(child, r.LocalToCanvas(), r.Size(), r.pivot, clip, false);
+    const Affine toCanvas = r.LocalToCanvas();
+    const Frame frame{toCanvas, r.Size(), r.pivot, clip};
+    for (auto& child : root.children()) walk.Visit(child, frame, false);
+    return walk.placed_;
 }
 
-void SceneWalk::Visit(GameObject& object, const Affine& parentToCanvas, Vec2 parentSize,
-                      Vec2 parentPivot, Rect clip, bool cull) {
+Rect SceneWalk::BoundsIn(const GameObject& child, const Frame& parent) {
+    ++placed_;
+    const RectTransform& r = child.rect();
+    const Vec2 size = r.SizeWithin(parent.size);
+    const Affine m = parent.toCanvas * r.LocalToParentWithin(parent.size, parent.pivot);
+    return BoundsOf(m, {-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y});
+}
+
+void SceneWalk::Visit(GameObject& object, const Frame& parent, bool cull) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
+    ++placed_;
     const RectTransform& r = object.rect();
-    const Vec2 size = r.SizeWithin(parentSize);
-    const Affine m = parentToCanvas * r.LocalToParentWithin(parentSize, parentPivot);
+    const Vec2 size = r.SizeWithin(parent.size);
+    const Affine m = parent.toCanvas * r.LocalToParentWithin(parent.size, parent.pivot);
     const Rect local{-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y};
-    const WalkNode node{object, m, local, BoundsOf(m, local), clip};
+    const WalkNode node{object, m, local, BoundsOf(m, local), parent.clip};
     if (cull && !node.Visible()) return;
     if (!visitor_.Enter(node)) return;
 
-    Rect childClip = clip;
-    bool isContent = std::find(contents_.begin(), contents_.end(), &object) != contents_.end();
+    Frame frame{m, size, r.pivot, parent.clip};
+    const bool isContent =
+        std::find(contents_.begin(), contents_.end(), &object) != contents_.end();
     bool pushed = false;
     if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled()) {
-        childClip = Intersect(clip, node.bounds);
+        frame.clip = Intersect(parent.clip, node.bounds);
         if (scroll->content) {
             contents_.push_back(scroll->content.get());
             pushed = true;
         }
     }
-    for (auto& child : object.children()) Visit(child, m, size, r.pivot, childClip, isContent);
+    if (isContent && ListsTopDown(object, m))
+        VisitListed(object, frame);
+    else
+        for (auto& child : object.children()) Visit(child, frame, isContent);
     if (pushed) contents_.pop_back();
     visitor_.Leave(node);
+}
+
+// Items of an upright content arranged top to bottom: those wholly above the viewport form a
+// prefix of the list, those wholly below a suffix.
+void SceneWalk::VisitListed(GameObject& content, const Frame& frame) {
+    std::vector<GameObject*> items;
+    for (auto& child : content.children()) items.push_back(&child);
+    const float top = frame.clip.y + frame.clip.h;
+    auto first = std::partition_point(items.begin(), items.end(), [&](GameObject* item) {
+        return BoundsIn(*item, frame).y > top;
+    });
+    for (auto it = first; it != items.end(); ++it) {
+        const Rect b = BoundsIn(**it, frame);
+        if (b.y + b.h < frame.clip.y) break;
+        Visit(**it, frame, true);
+    }
 }
 
 }  // namespace cr

@@ -34,19 +34,28 @@ class SceneVisitor {
 
 // Visits the active objects of the scene in drawing order (tree order, parent before its
 // children). A scroll view clips its subtree to its own rectangle, and the items of its content
-// that lie wholly outside that rectangle are skipped with their subtrees, so a list of
-// thousands costs only what shows.
+// that lie wholly outside that rectangle are skipped with their subtrees. When a grid or column
+// layout arranges the content, its items run top to bottom, so the walk finds the first one in
+// view by bisection and stops after the last: a list of thousands costs only what shows.
 class SceneWalk {
   public:
-    static void Run(Scene& scene, SceneVisitor& visitor, Rect clip);
+    // Returns how many objects the walk placed on the canvas (visited or culled).
+    static long Run(Scene& scene, SceneVisitor& visitor, Rect clip);
 
   private:
-    SceneWalk(SceneVisitor& visitor) : visitor_(visitor) {}
-    void Visit(GameObject& object, const Affine& parentToCanvas, Vec2 parentSize, Vec2 parentPivot,
-               Rect clip, bool cull);
+    struct Frame {
+        const Affine& toCanvas;
+        Vec2 size, pivot;
+        Rect clip;
+    };
+    explicit SceneWalk(SceneVisitor& visitor) : visitor_(visitor) {}
+    void Visit(GameObject& object, const Frame& parent, bool cull);
+    void VisitListed(GameObject& content, const Frame& frame);
+    Rect BoundsIn(const GameObject& child, const Frame& parent);
 
     SceneVisitor& visitor_;
     std::vector<const GameObject*> contents_;  // contents of the scroll views on the current path
+    long placed_ = 0;
 };
 
 Rect Intersect(const Rect& a, const Rect& b);

@@ -183,6 +183,7 @@ TEST_F(SceneDrawTest, ObjectsTurnAboutTheScreenAxis) {
 }
 
 TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
+    // The viewport spans canvas y 660..1260; rows of three cards 200 high, coloured by row % 3.
     GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, 600});
     auto& scroll = viewport.AddComponent<ScrollRect>();
     GameObject& content = viewport.AddChild("Content");
@@ -192,22 +193,34 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     auto& grid = content.AddComponent<GridLayout>();
     grid.columns = 3;
     grid.cellSize = {360, 200};
-    for (int i = 0; i < 10000; ++i) {
+    const Color kRowColors[] = {{1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+    constexpr int kCards = 10000, kRows = (kCards + 2) / 3;
+    for (int i = 0; i < kCards; ++i) {
         GameObject& card = content.AddChild("Card");
-        card.AddComponent<Image>(Color{1, 1, 0, 1});
+        card.AddComponent<Image>(kRowColors[(i / 3) % 3]);
         Place(card, "Mark", {180, 100}, {40, 40}).AddComponent<Image>(Color{1, 0, 0, 1});
     }
-    content.rect().sizeDelta = {0, 200.f * 3334};
+    content.rect().sizeDelta = {0, 200.f * kRows};
     scroll.content = content;
-    Draw();
-    EXPECT_RGB_NEAR(At({300, 1200}), 255, 255, 0) << "inside the viewport";
-    EXPECT_RGB_NEAR(At({300, 1300}), 0, 0, 0) << "content above the viewport is clipped";
-    EXPECT_RGB_NEAR(At({300, 600}), 0, 0, 0) << "and below it";
-    EXPECT_LE(drawer->drawnObjects(), 3 * 4 * 2) << "only the cards that show are drawn";
-    scroll.ScrollBy({0, 100000});
-    Draw();
-    EXPECT_RGB_NEAR(At({300, 1200}), 255, 255, 0);
-    EXPECT_LE(drawer->drawnObjects(), 3 * 4 * 2);
+    auto expectRow = [&](Vec2 at, int row) {
+        const Color c = kRowColors[row % 3];
+        EXPECT_RGB_NEAR(At(at), static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                        static_cast<int>(c.b * 255));
+    };
+    // With the viewport's top edge in the middle of row k, row k shows above y 1160 and row k+1
+    // below it.
+    for (int k : {0, 1, 1000, kRows - 4}) {  // the last one near the end of the list
+        SCOPED_TRACE(k);
+        scroll.SetVerticalPosition(0);
+        scroll.ScrollBy({0, 200.f * static_cast<float>(k) + 100});
+        Draw();
+        expectRow({300, 1250}, k);
+        expectRow({300, 1100}, k + 1);
+        EXPECT_RGB_NEAR(At({300, 1280}), 0, 0, 0) << "content above the viewport is clipped";
+        EXPECT_RGB_NEAR(At({300, 640}), 0, 0, 0) << "and below it";
+        EXPECT_LE(drawer->drawnObjects(), 3 * 5 * 2) << "only the cards that show are drawn";
+        EXPECT_LE(drawer->placedObjects(), 100) << "and the walk does not touch the others";
+    }
 }
 
 TEST_F(SceneDrawTest, RoundedShapesOfOneSizeShareOnePictureTintedPerWidget) {
