@@ -50,7 +50,8 @@ Mix_Chunk* SdlAudio::Clip(const std::string& name) {
     for (const char* extension : {".wav", ".ogg"}) {
         auto path = ArtPath(artDir_, name, extension);
         if (path.empty()) break;
-        if (!std::filesystem::exists(path)) continue;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
         it->second = Mix_LoadWAV(path.string().c_str());
         if (!it->second)
             log_.Warning("sound " + path.string() + " could not be read: " + Mix_GetError());
