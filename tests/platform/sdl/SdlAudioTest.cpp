@@ -30,7 +30,8 @@ void WriteWav(const std::filesystem::path& file, std::uint32_t samples) {
 
 class SdlAudioTest : public ::testing::Test {
   protected:
-    std::filesystem::path art = std::filesystem::path(CASEROLL_BINARY_DIR) / "test-art" / "audio";
+    std::filesystem::path art = std::filesystem::path(CASEROLL_BINARY_DIR) / "test-art" /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     Log log;
     void SetUp() override {
         WriteWav(art / "sounds" / "long.wav", 22050 * 30);
