@@ -119,6 +119,27 @@ TEST_F(SdlFrontendTest, ATappedFieldTakesTypedTextAndBackspaceUntilEnter) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+TEST_F(SdlFrontendTest, AWiderWindowLetterBoxesTheCanvasAndPressesStillLandOnIt) {
+    SDL_SetWindowSize(frontend->window(), 1000, 960);
+    frontend->Frame(1.0 / 60);
+    auto file = std::filesystem::path(CASEROLL_BINARY_DIR) / "test-art" / "frontend-wide.png";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(frontend->Screenshot(file), "");
+    SDL_Surface* shot = IMG_Load(file.string().c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1000);
+    SDL_FreeSurface(shot);
+    // The canvas is 540 pixels wide in the middle: 230 pixels of bar on either side.
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    Mouse(SDL_MOUSEBUTTONUP, 100, 200);
+    frontend->Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 0) << "the bar is not the button";
+    Mouse(SDL_MOUSEBUTTONDOWN, 240, 200);
+    Mouse(SDL_MOUSEBUTTONUP, 240, 200);
+    frontend->Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1) << "just inside the canvas";
+}
+
 TEST_F(SdlFrontendTest, ScreenshotIsAPictureOfTheWindowAndClosingTheWindowQuits) {
     auto file = std::filesystem::path(CASEROLL_BINARY_DIR) / "test-art" / "frontend-shot.png";
     std::filesystem::create_directories(file.parent_path());
