@@ -182,6 +182,33 @@ TEST_F(SceneDrawTest, ObjectsTurnAboutTheScreenAxis) {
     EXPECT_RGB_NEAR(At({540, 960 + 250}), 0, 255, 0);
 }
 
+TEST_F(SceneDrawTest, PicturesKeepTheirShapeAndFillFromTheLeft) {
+    // A 2:1 picture, green, in a square box: letter-boxed above and below.
+    std::filesystem::create_directories(art / "skins");
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(picture, nullptr, 0xFF00FF00);
+    IMG_SavePNG(picture, (art / "skins" / "wide.png").string().c_str());
+    SDL_FreeSurface(picture);
+    auto& image =
+        Place(scene.root(), "Picture", {540, 960}, {800, 800}).AddComponent<Image>("skins/wide");
+    Draw();
+    EXPECT_RGB_NEAR(At({540, 960}), 0, 255, 0);
+    EXPECT_RGB_NEAR(At({540, 960 + 300}), 0, 0, 0) << "the picture is 400 high, not 800";
+    EXPECT_RGB_NEAR(At({540 - 380, 960}), 0, 255, 0);
+
+    image.fillAmount = 0.25f;
+    Draw();
+    EXPECT_RGB_NEAR(At({540 - 300, 960}), 0, 255, 0) << "the first quarter";
+    EXPECT_RGB_NEAR(At({540, 960}), 0, 0, 0) << "the rest is empty";
+
+    auto& bar = Place(scene.root(), "Bar", {540, 200}, {800, 100})
+                    .AddComponent<Image>(Color{1, 0, 0, 1}, 20);
+    bar.fillAmount = 0.5f;
+    Draw();
+    EXPECT_RGB_NEAR(At({540 - 200, 200}), 255, 0, 0);
+    EXPECT_RGB_NEAR(At({540 + 200, 200}), 0, 0, 0);
+}
+
 TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     // The viewport spans canvas y 660..1260; rows of three cards 200 high, coloured by row % 3.
     GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, 600});
