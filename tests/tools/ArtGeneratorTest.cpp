@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -10,6 +11,7 @@
 #include "BadgePainter.h"
 #include "CasePainter.h"
 #include "FlagPainter.h"
+#include "IconPainter.h"
 #include "MediaFiles.h"
 #include "SpriteSheet.h"
 #include "WeaponPainter.h"
@@ -85,6 +87,25 @@ TEST_F(ArtGeneratorTest, DrawsEveryPictureAndSoundOfTheContent) {
          {"badges/pin0.png", "badges/pin7.png", "badges/stripe0.png", "badges/stripe4.png"}) {
         expectPicture(art / badge, kBadgeSize, kBadgeSize);
     }
+
+    // The bar's section icons are white so the game's tint shows true; the coin keeps its gold.
+    std::set<std::vector<std::uint8_t>> icons;
+    for (const char* name : {"cases", "inventory", "minigames", "profile", "chat", "settings"}) {
+        const test::Picture icon =
+            expectPicture(art / "ui" / (std::string(name) + ".png"), kUiIconSize, kUiIconSize);
+        size_t tinted = 0;
+        for (size_t i = 0; i < icon.rgba.size(); i += 4)
+            tinted += icon.rgba[i + 3] > 0 &&
+                      std::min({icon.rgba[i], icon.rgba[i + 1], icon.rgba[i + 2]}) < 250;
+        EXPECT_EQ(tinted, 0u) << name << " is not white";
+        icons.insert(icon.rgba);
+    }
+    EXPECT_EQ(icons.size(), 6u);
+    const test::Picture coin = expectPicture(art / "ui" / "coin.png", kUiIconSize, kUiIconSize);
+    size_t gold = 0;
+    for (size_t i = 0; i < coin.rgba.size(); i += 4)
+        gold += coin.rgba[i + 3] > 200 && coin.rgba[i] > coin.rgba[i + 2] + 60;
+    EXPECT_GT(gold, coin.rgba.size() / 4 / 4);
 
     for (const char* name : {"click", "tick", "close1", "close2", "wheel", "music"}) {
         std::string error;

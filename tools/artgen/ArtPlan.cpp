@@ -6,6 +6,7 @@
 #include "FileWriter.h"
 #include "Finish.h"
 #include "FlagPainter.h"
+#include "IconPainter.h"
 #include "Noise.h"
 #include "PngWriter.h"
 #include "Sounds.h"
@@ -94,6 +95,8 @@ std::vector<ArtJob> ArtGenerator::plan(const Content& content) {
         jobs.push_back(pictureJob(std::string("flags/") + language + ".png",
                                   [language] { return paintFlag(language); }));
     }
+    for (const UiIcon& icon : uiIcons())
+        jobs.push_back(pictureJob(std::string("ui/") + icon.name + ".png", icon.paint));
     jobs.push_back(pictureJob("sheets/status.png", paintStatusSheet));
     jobs.push_back(textJob("sheets/status.json", kStatusSheet.cellsJson()));
     jobs.push_back(pictureJob("sheets/smileys.png", paintSmileySheet));
