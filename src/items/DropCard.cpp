@@ -9,7 +9,7 @@
 namespace cr {
 namespace {
 
-constexpr float kBodyHeight = 92;
+constexpr float kBodyHeight = 100;
 constexpr float kInset = 4;
 
 // The selection mark of a picker card: an accent outline with a check in the corner.
@@ -36,7 +36,7 @@ Drop& BuildDropCard(GameObject& card, bool picker) {
     button.targetGraphic = backdrop;
     auto& drop = card.AddComponent<Drop>();
 
-    GameObject& picture = ui::Fill(card, "Picture", 12, kBodyHeight + 4, 12, 8);
+    GameObject& picture = ui::Fill(card, "Picture", 12, kInset + kBodyHeight + 4, 12, 8);
     drop.spriteImg = picture.AddComponent<Image>();
 
     GameObject& body = card.AddChild("Body");
@@ -46,7 +46,7 @@ Drop& BuildDropCard(GameObject& card, bool picker) {
     body.rect().anchoredPosition = {0, kInset};
     body.AddComponent<Image>(ui::kPanel, ui::kCardRadius - kInset);
     drop.textName = ui::Label(body, "Name", "", ui::kSmall);
-    drop.textName->gameObject().rect().Stretch(10, 4, 10, 4);
+    drop.textName->gameObject().rect().Stretch(6, 2, 6, 2);
 
     GameObject& price = card.AddChild("Price");
     price.rect().Place({1, 1}, {-8, -8}, {136, 40}, {1, 1});

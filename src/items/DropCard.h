@@ -8,7 +8,7 @@ class Drop;
 class GameObject;
 
 // The size of an item card in the inventory grids: three to a row, rows 230 apart.
-inline constexpr Vec2 kDropCardSize{316, 206};
+inline constexpr Vec2 kDropCardSize{328, 212};
 
 // Builds the look of an item card on `card` (a fresh template copy): the card's own image is the
 // rarity-coloured backdrop behind the picture, with the name below and the price in bold; a

@@ -19,6 +19,8 @@ namespace cr {
 namespace {
 
 constexpr float kGridGap = kInventoryGridRowHeight - kDropCardSize.y;
+// The selling window's height, and what the doubled-sale control adds to it.
+constexpr float kSellingHeight = 1040, kDoubledSaleHeight = 140;
 // What ChildDestroy shrinks the grid back to: room for the first row.
 constexpr float kGridStartHeight = ChildDestroy::kContentHeight;
 
@@ -86,7 +88,7 @@ void BuildEmptyState(GameObject& section, Inventory& inventory) {
 }
 
 Button& BuildSellingWindow(GameObject& modals, Inventory& inventory) {
-    GameObject& panel = ui::Modal(modals, "SellingWindow", {840, 1160});
+    GameObject& panel = ui::Modal(modals, "SellingWindow", {840, kSellingHeight});
     GameObject& window = *panel.parent();
     auto& parts = inventory.windowsSilling;
     parts.windows = window;
@@ -129,10 +131,10 @@ Button& BuildSellingWindow(GameObject& modals, Inventory& inventory) {
         Drop::PlayClick(inventory.scene());
         inventory.SellingDrop();
     });
-    // Bound to the rewarded videos once they exist; until then nothing can pay it.
+    // Hidden until rewarded videos can pay it (OfferDoubledSale).
     Button& sellX2 =
         TwoLanguageButton(panel, "SellX2", "Продать ×2", "Sell ×2", ui::ButtonStyle::Secondary);
-    Place(sellX2.gameObject(), 1000, {640, 120});
+    Place(sellX2.gameObject(), kSellingHeight - 40, {640, 120});
     sellX2.gameObject().SetActive(false);
 
     window.SetActive(false);
@@ -168,6 +170,17 @@ InventorySection BuildInventorySection(GameObject& camera, MenuShell& shell) {
     built.sellingWindow = inventory.windowsSilling.windows.get();
     built.messageWindow = &BuildMessageWindow(*shell.modals, inventory);
     return built;
+}
+
+void OfferDoubledSale(InventorySection& section, std::function<void()> watchVideo) {
+    GameObject& button = section.sellX2->gameObject();
+    if (button.activeSelf()) return;
+    section.sellX2->AddListener([&button, watchVideo = std::move(watchVideo)] {
+        Drop::PlayClick(button.scene());
+        watchVideo();
+    });
+    button.SetActive(true);
+    button.parent()->rect().sizeDelta.y += kDoubledSaleHeight;
 }
 
 }  // namespace cr

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace cr {
 
 class Button;
@@ -20,5 +22,9 @@ struct InventorySection {
 // section's grid of cards in a scroll view with its empty state, the selling window and the
 // store's message window. "ItemsList" must exist already.
 InventorySection BuildInventorySection(GameObject& camera, MenuShell& shell);
+
+// Shows the doubled-sale control of the selling window, bound to `watchVideo` (a rewarded video
+// whose reward calls SellingDropX2), and makes room for it.
+void OfferDoubledSale(InventorySection& section, std::function<void()> watchVideo);
 
 }  // namespace cr

@@ -180,6 +180,22 @@ TEST_F(InventoryViewTest, SellingTheLastCardShowsTheEmptyStateAndClosingSellsNot
     EXPECT_EQ(FileText(), "<root />");
 }
 
+TEST_F(InventoryViewTest, TheDoubledSaleOnceOfferedRunsItsVideoAndTheVideoPaysTwice) {
+    WriteFile(file(), FileOf({"12", "3"}));
+    Show();
+    GameObject& panel = *WindowPart("Panel");
+    const float compact = panel.rect().sizeDelta.y;
+    OfferDoubledSale(section, [this] { inventory->SellingDropX2(); });
+    EXPECT_GT(panel.rect().sizeDelta.y, compact) << "room for the second control";
+    Cards()[0]->Sell();
+    Frame();
+    ASSERT_TRUE(section.sellX2->Click());
+    Frame();
+    EXPECT_EQ(coins->CoinsLoad(), 101.5f);
+    EXPECT_THAT(Entries(), ElementsAre("3:3"));
+    EXPECT_FALSE(Window().activeInHierarchy());
+}
+
 TEST_F(InventoryViewTest, TheWindowSpeaksRussianWhenTheLanguageIsRU) {
     services->prefs().SetString("Language", "RU");
     WriteFile(file(), FileOf({"3"}));
