@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 #include "scene/Ui.h"
 
 namespace cr {
@@ -11,6 +12,8 @@ namespace {
 
 constexpr float kBodyHeight = 100;
 constexpr float kInset = 4;
+constexpr float kOutlineWidth = 3;
+constexpr float kFaceOpacity = 0.8f;
 
 // The selection mark of a picker card: an accent outline with a check in the corner.
 void BuildSelectionMark(GameObject& card) {
@@ -25,33 +28,47 @@ void BuildSelectionMark(GameObject& card) {
     mark.SetActive(false);
 }
 
+Text& LabelOn(GameObject& object, Color color, bool bold) {
+    auto& text = object.AddComponent<Text>();
+    text.fontSize = ui::kSmall;
+    text.color = color;
+    text.bold = bold;
+    return text;
+}
+
 }  // namespace
 
 Drop& BuildDropCard(GameObject& card, bool picker) {
     card.rect().sizeDelta = kDropCardSize;
-    // Skins without a rarity keep this colour.
-    auto& backdrop = card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
+    // The rarity colour lands here: a thin outline, and through the tinted face a glow behind
+    // the picture. Skins without a rarity keep the plain outline colour.
+    auto& backdrop = card.AddComponent<Image>(ui::kOutline, ui::kCardRadius);
     backdrop.raycastTarget = true;
     auto& button = card.AddComponent<Button>();
     button.targetGraphic = backdrop;
     auto& drop = card.AddComponent<Drop>();
 
+    Color face = ui::kRaised;
+    face.a = kFaceOpacity;
+    ui::Fill(card, "Face", kOutlineWidth, kOutlineWidth, kOutlineWidth, kOutlineWidth)
+        .AddComponent<Image>(face, ui::kCardRadius - kOutlineWidth);
     GameObject& picture = ui::Fill(card, "Picture", 12, kInset + kBodyHeight + 4, 12, 8);
     drop.spriteImg = picture.AddComponent<Image>();
 
+    // Each label sits on its own backdrop, one object for both: fewer objects per card keeps a
+    // grid of thousands cheap to walk.
     GameObject& body = card.AddChild("Body");
     body.rect().SetAnchors({0, 0}, {1, 0});
     body.rect().pivot = {0.5f, 0};
     body.rect().sizeDelta = {-2 * kInset, kBodyHeight};
     body.rect().anchoredPosition = {0, kInset};
     body.AddComponent<Image>(ui::kPanel, ui::kCardRadius - kInset);
-    drop.textName = ui::Label(body, "Name", "", ui::kSmall);
-    drop.textName->gameObject().rect().Stretch(6, 2, 6, 2);
+    drop.textName = LabelOn(body, ui::kText, false);
 
     GameObject& price = card.AddChild("Price");
     price.rect().Place({1, 1}, {-8, -8}, {136, 40}, {1, 1});
     price.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.78f}, 20);
-    drop.textPricent = ui::Label(price, "Text", "", ui::kSmall, TextAlign::Center, ui::kText, true);
+    drop.textPricent = LabelOn(price, ui::kText, true);
 
     if (picker) BuildSelectionMark(card);
     return drop;

@@ -129,7 +129,7 @@ TEST_F(InventoryViewTest, RarityColoursTheBackgroundAndForAmberTheNameToo) {
     EXPECT_EQ(cards[0]->textName->color, amber);
     EXPECT_EQ(background(cards[1]), red);
     EXPECT_EQ(cards[1]->textName->color, plain);
-    EXPECT_EQ(background(cards[2]), ui::kRaised) << "no rarity keeps the card's own colour";
+    EXPECT_EQ(background(cards[2]), ui::kOutline) << "no rarity keeps the card's own colour";
     EXPECT_EQ(cards[2]->textName->color, plain);
 }
 

@@ -23,8 +23,8 @@ cat > "$work/sell.script" <<SCRIPT
 click Inventory
 wait 0.1
 expect /Canvas/Center/Inventory/Empty active false
-expect /Canvas/Center/Inventory/Content/Drop_3/Body/Name text $(skin 0 name)
-expect /Canvas/Center/Inventory/Content/Drop_4/Price/Text text $(skin 12 price)
+expect /Canvas/Center/Inventory/Content/Drop_3/Body text $(skin 0 name)
+expect /Canvas/Center/Inventory/Content/Drop_4/Price text $(skin 12 price)
 click /Canvas/Center/Inventory/Content/Drop_4
 wait 0.1
 expect /Canvas/Modals/SellingWindow active true
