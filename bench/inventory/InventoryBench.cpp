@@ -2,8 +2,6 @@
 // for inventories of 100, 1,000 and 10,000 skins, with "Date.xml" on the real disk.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "BenchInventory.h"
 #include "items/Coins.h"
 #include "items/Drop.h"
 #include "items/Inventory.h"
@@ -21,7 +20,6 @@
 #include "items/ItemsScene.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
-#include "platform/store/AtomicFile.h"
 #include "shell/MenuShell.h"
 
 namespace {
@@ -30,11 +28,7 @@ namespace {
 class Game {
 public:
     explicit Game(std::int64_t skins) : skins_(static_cast<int>(skins)) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "caseroll-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        services_ = cr::Services::InMemory(dir_);
+        services_ = cr::Services::InMemory(dir_.path());
         scene_ = std::make_unique<cr::Scene>(*services_);
         cr::ItemsObjects items = cr::BuildItemsObjects(*scene_, CASEROLL_CONTENT_DIR, 250);
         if (!items.error.empty()) throw std::runtime_error(items.error);
@@ -44,23 +38,9 @@ public:
         Frame();
         WriteSkins();
     }
-    ~Game() {
-        scene_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
 
-    // (Re)writes the file: saved ids 2, 3, ... over the catalogue in turn.
-    void WriteSkins() {
-        pugi::xml_document document;
-        pugi::xml_node root = document.append_child("root");
-        for (int i = 0; i < skins_; ++i) {
-            pugi::xml_node drop = root.append_child("InventoryDrop");
-            drop.append_attribute("id") = i + 2;
-            drop.append_attribute("idItems") = i % catalogueSize_;
-        }
-        cr::WriteFileAtomic(dir_ / "Date.xml", cr::InventoryText(root));
-    }
+    // (Re)writes the file.
+    void WriteSkins() { bench::WriteSkins(dir_.path(), skins_, catalogueSize_); }
     void Frame() { scene_->Tick(1.0 / 60); }
     // Shows or hides the Inventory section and runs the frame that follows.
     void ShowScreen(bool shown) {
@@ -73,7 +53,7 @@ public:
     int skins() const { return skins_; }
 
 private:
-    std::filesystem::path dir_;
+    bench::DataDir dir_;
     std::unique_ptr<cr::Services> services_;
     std::unique_ptr<cr::Scene> scene_;
     cr::MenuShell shell_;
