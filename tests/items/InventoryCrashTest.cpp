@@ -145,11 +145,16 @@ TEST(InventoryCrashTest, KilledAtRandomMomentsTheFileAlwaysHoldsAWrittenState) {
         if (!announced.empty() && now != last) ++caughtMidWrite;
         before = now;
     }
-    for (auto& entry : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_FALSE(entry.path().filename().string().starts_with("Date.xml.damaged"))
+    int leftovers = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with("Date.xml.damaged"))
             << "a kill left a file the store could not read";
+        leftovers += name.starts_with(".Date.xml.");
+    }
     std::cout << "[ figures  ] " << kKills << " kills survived; " << afterWrites
-              << " during the loop, " << caughtMidWrite << " of them with a change in flight\n";
+              << " during the loop, " << caughtMidWrite << " of them with a change in flight; "
+              << leftovers << " unfinished temporary files left beside the file\n";
 }
 
 }  // namespace
