@@ -16,6 +16,7 @@ public:
     void LoadInventory();
 
     Template bttnCrafting;
+    // The catalogue, set in the scene; the cards take their skins from the store's own.
     Ref<Items> item;
     Ref<Inventory> _inventory;
 
