@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/store/AtomicFile.h"
 #include "platform/store/FilePrefs.h"
 
 namespace cr {
@@ -10,6 +11,8 @@ std::unique_ptr<Services> Services::OnDisk(const std::filesystem::path& dataDir)
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) s->log.Error("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    if (int n = RemoveInterruptedWrites(dataDir))
+        s->log.Info("removed " + std::to_string(n) + " temporary files left by interrupted writes");
     s->prefs_ = std::make_unique<SealedPrefs>(dataDir, s->log);
     s->plainPrefs_ = std::make_unique<PlainPrefs>(dataDir, s->log);
     return s;

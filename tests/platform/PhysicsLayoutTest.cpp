@@ -6,6 +6,7 @@
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/UIGradient.h"
 
 namespace cr {
@@ -114,6 +115,22 @@ TEST(UIGradientTest, BlendFollowsTheAngleAndTheAspectCorrection) {
     g.m_color2 = {0, 0, 1, 1};
     g.m_angle = 0;
     EXPECT_EQ(g.ColorAt(r, {0, 0}), (Color{0.5f, 0, 0.5f, 1}));
+}
+
+TEST_F(SceneTest, ScrollViewPullsShrunkContentBackIntoBounds) {
+    GameObject& view = scene.root().AddChild("View");
+    view.rect().Place({0, 0}, {540, 960}, {1000, 1000});
+    auto& scroll = view.AddComponent<ScrollRect>();
+    GameObject& content = view.AddChild("Content");
+    content.rect().Place({0.5f, 1}, {0, 0}, {1000, 5000}, {0.5f, 1});
+    scroll.content = content;
+    Frame();
+    scroll.ScrollBy({0, 3500});
+    EXPECT_FLOAT_EQ(content.rect().anchoredPosition.y, 3500);
+    // A sale leaves fewer rows: the view must not show blank space below the last one.
+    content.rect().sizeDelta.y = 1600;
+    Frame();
+    EXPECT_FLOAT_EQ(content.rect().anchoredPosition.y, 600);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -110,6 +111,19 @@ TEST_F(PrefsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(*ReadWholeFile(file), "new");
     EXPECT_EQ(Files(), (std::vector<fs::path>{"Date.xml"}));
     EXPECT_FALSE(WriteFileAtomic(dir / "no-such-folder" / "x", "y").empty());
+}
+
+TEST_F(PrefsTest, TemporariesOfInterruptedWritesAreSweptOnlyWhenStale) {
+    ASSERT_TRUE(WriteFileAtomic(dir / "Date.xml", "<root />").empty());
+    auto touch = [&](const char* name, std::chrono::minutes age) {
+        std::ofstream(dir / name) << "torn";
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+    };
+    touch(".Date.xml.Ab12Cd", std::chrono::minutes(5));   // left by a crash
+    touch(".Date.xml.Zz99Yy", std::chrono::minutes(0));   // a write in flight
+    touch(".notes.txt.Ab12Cd", std::chrono::minutes(5));  // not beside a file of ours
+    EXPECT_EQ(RemoveInterruptedWrites(dir), 1);
+    EXPECT_EQ(Files(), (std::vector<fs::path>{".Date.xml.Zz99Yy", ".notes.txt.Ab12Cd", "Date.xml"}));
 }
 
 }  // namespace

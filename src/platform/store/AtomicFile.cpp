@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -27,12 +28,37 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// "." + name + "." + six characters of mkstemp.
+bool IsTemporaryName(const std::string& name) {
+    return name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.';
+}
+
+std::string TemporaryTemplate(const std::filesystem::path& dir, const std::filesystem::path& path) {
+    return (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+}
+
 }  // namespace
+
+int RemoveInterruptedWrites(const std::filesystem::path& dir) {
+    using namespace std::chrono_literals;
+    std::error_code ec;
+    auto cutoff = std::filesystem::file_time_type::clock::now() - 1min;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (!IsTemporaryName(name) || !entry.is_regular_file(ec)) continue;
+        // Only siblings of a file we write: ".Date.xml.Ab12Cd" beside "Date.xml".
+        if (!std::filesystem::exists(dir / name.substr(1, name.size() - 8), ec)) continue;
+        if (entry.last_write_time(ec) > cutoff || ec) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
+}
 
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                             bool ownerOnly) {
     auto dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temp = TemporaryTemplate(dir, path);
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return Failure("cannot create a temporary file beside", path);
     ::fchmod(fd, ownerOnly ? 0600 : 0644);

@@ -13,6 +13,10 @@ namespace cr {
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                             bool ownerOnly = false);
 
+// Removes the temporary files that writes interrupted by a crash left in `dir`. Only files more
+// than a minute old go, so a write in flight elsewhere is never disturbed. Returns how many.
+int RemoveInterruptedWrites(const std::filesystem::path& dir);
+
 // The whole file, or nothing if it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

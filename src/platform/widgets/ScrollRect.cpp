@@ -33,6 +33,8 @@ void ScrollRect::SetVerticalPosition(float t) {
 }
 
 void ScrollRect::Update() {
+    // The content may have shrunk (a card sold, a list refilled): pull it back into bounds.
+    if (!dragging) ScrollBy({});
     if (dragging || (velocity.x == 0 && velocity.y == 0)) return;
     auto dt = static_cast<float>(services().time.deltaTime());
     ScrollBy(velocity * dt);
