@@ -1,0 +1,42 @@
+#pragma once
+
+// Internal to the network clients: includes Asio, so only their .cpp files include it.
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/http/Url.h"
+
+namespace cr {
+
+using TcpSocket = boost::asio::ip::tcp::socket;
+using TlsStream = boost::asio::ssl::stream<TcpSocket>;
+// The connection of one request or one hub session: plain for http/ws, TLS for https/wss.
+using AnyStream = std::variant<std::monostate, TcpSocket, TlsStream>;
+
+// A client TLS context that verifies peers against the system's trust store, plus an optional
+// extra PEM root (a private hub, or the tests' own certificate). Empty pointer and error text
+// when the extra root cannot be loaded.
+std::shared_ptr<boost::asio::ssl::context> MakeTlsContext(std::string_view extra_root_pem,
+                                                          std::string& error);
+
+// Resolves the url's host, connects, and for secure schemes runs the TLS handshake with SNI and
+// host name verification. Returns an error text, empty on success. Cancel by calling
+// resolver.cancel() and closing the lowest layer.
+boost::asio::awaitable<std::string> Dial(AnyStream& stream, const Url& url,
+                                         boost::asio::ip::tcp::resolver& resolver,
+                                         boost::asio::ssl::context& tls);
+
+// The TCP socket under either kind of stream; nullptr when none was opened.
+TcpSocket* LowestLayer(AnyStream& stream);
+
+// Closes the socket under the stream, ignoring errors; safe to call more than once.
+void CloseStream(AnyStream& stream);
+
+}  // namespace cr
