@@ -28,15 +28,21 @@ Message Malformed(std::string why) {
 
 }  // namespace
 
-std::string HandshakeRequest() { return Record(Json{{"protocol", "json"}, {"version", 1}}); }
+std::string HandshakeRequest() {
+    return Record(Json{{"protocol", "json"}, {"version", 1}});
+}
 
 std::string Invocation(std::string_view target, const nlohmann::ordered_json& arguments) {
     return Record(Json{{"type", 1}, {"target", target}, {"arguments", arguments}});
 }
 
-std::string Ping() { return Record(Json{{"type", 6}}); }
+std::string Ping() {
+    return Record(Json{{"type", 6}});
+}
 
-std::string Close() { return Record(Json{{"type", 7}}); }
+std::string Close() {
+    return Record(Json{{"type", 7}});
+}
 
 std::string CompletionError(std::string_view invocation_id, std::string_view error) {
     return Record(Json{{"type", 3}, {"invocationId", invocation_id}, {"error", error}});
@@ -64,7 +70,8 @@ Message Parse(std::string_view record) {
         case 1: {
             auto target = json.find("target");
             auto arguments = json.find("arguments");
-            if (target == json.end() || !target->is_string()) return Malformed("invocation without target");
+            if (target == json.end() || !target->is_string())
+                return Malformed("invocation without target");
             if (arguments == json.end() || !arguments->is_array())
                 return Malformed("invocation without an arguments array");
             message.kind = Message::Kind::Invocation;

@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/http/HttpExchange.h"
+#include "platform/http/IoThread.h"
 #include "platform/hub/HubProtocol.h"
 #include "platform/hub/HubSocket.h"
 #include "platform/hub/Negotiation.h"
@@ -27,41 +28,52 @@ constexpr std::size_t kMaxHandshakeBytes = 64u << 10;
 
 std::string Excerpt(std::string_view text) {
     constexpr std::size_t kLength = 120;
-    return text.size() <= kLength ? std::string(text) : std::string(text.substr(0, kLength)) + "...";
+    return text.size() <= kLength ? std::string(text)
+                                  : std::string(text.substr(0, kLength)) + "...";
 }
 
-class Session final : public HubSession, public std::enable_shared_from_this<Session> {
-public:
+using Events = HubLink::Events;
+
+// One connection attempt and its life, on the I/O thread. Every step checks the phase after
+// each wait, because Stop or a time-out may have ended the session meanwhile.
+class Session : public std::enable_shared_from_this<Session> {
+  public:
     Session(asio::io_context& io, HubOptions options, Events events)
-        : io_(io), options_(std::move(options)), events_(std::move(events)), watchdog_(io),
+        : io_(io),
+          options_(std::move(options)),
+          events_(std::move(events)),
+          watchdog_(io),
           keep_alive_(io) {}
 
-    void Start() override {
+    void Start() {
         asio::post(io_, [self = shared_from_this()] { self->Spawn(self->Run()); });
     }
 
-    void Send(std::string record) override {
-        asio::post(io_, [self = shared_from_this(), record = std::move(record)]() mutable {
-            if (self->phase_ == Phase::Connected) self->Enqueue(std::move(record));
+    void Invoke(std::string target, nlohmann::ordered_json arguments) {
+        asio::post(io_, [self = shared_from_this(), target = std::move(target),
+                         arguments = std::move(arguments)] {
+            if (self->phase_ == Phase::Connected)
+                self->Enqueue(hub_protocol::Invocation(target, arguments));
         });
     }
 
-    void Stop() override {
+    void Stop() {
         asio::post(io_, [self = shared_from_this()] { self->Shutdown(); });
     }
 
-private:
+  private:
     enum class Phase { Idle, Starting, Connected, Closing, Finished };
 
     void Spawn(asio::awaitable<void> work) {
-        asio::co_spawn(io_, std::move(work), [self = shared_from_this()](std::exception_ptr failure) {
-            if (!failure) return;
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& e) {
-                self->Finish(std::string("hub client failure: ") + e.what());
-            }
-        });
+        asio::co_spawn(io_, std::move(work),
+                       [self = shared_from_this()](std::exception_ptr failure) {
+                           if (!failure) return;
+                           try {
+                               std::rethrow_exception(failure);
+                           } catch (const std::exception& e) {
+                               self->Finish(std::string("hub client failure: ") + e.what());
+                           }
+                       });
     }
 
     void SetPhase(Phase phase) {
@@ -86,7 +98,9 @@ private:
         if (!error.empty()) co_return Finish(error);
 
         socket_ = std::make_unique<HubSocket>(io_.get_executor(), tls_, options_.max_message_bytes);
-        error = co_await socket_->Open(negotiation::ConnectUrl(*url, connection_token), access_token);
+        // Arguments of a co_await are named locals: GCC 12 mishandles temporaries there.
+        const Url socket_url = negotiation::ConnectUrl(*url, connection_token);
+        error = co_await socket_->Open(socket_url, access_token);
         if (phase_ != Phase::Starting) co_return;
         if (!error.empty()) co_return Finish(error);
 
@@ -112,7 +126,8 @@ private:
             call.max_redirects = 0;
             call.timeout = options_.connect_timeout;
             call.max_body_bytes = kMaxNegotiateBytes;
-            if (!access_token.empty()) call.headers.emplace_back("Authorization", "Bearer " + access_token);
+            if (!access_token.empty())
+                call.headers.emplace_back("Authorization", "Bearer " + access_token);
             exchange_ = std::make_shared<HttpExchange>(io_.get_executor(), tls_);
             HttpReply reply = co_await exchange_->Run(std::move(call));
             exchange_.reset();
@@ -128,7 +143,8 @@ private:
                 connection_token = std::move(answer.connection_token);
                 co_return "";
             }
-            if (++redirects > options_.max_redirects) co_return "Negotiate redirection limit exceeded.";
+            if (++redirects > options_.max_redirects)
+                co_return "Negotiate redirection limit exceeded.";
             std::string error;
             std::optional<Url> next = Url::Parse(answer.redirect_url, &error);
             if (!next) co_return "Negotiate redirected to a bad address: " + error;
@@ -140,21 +156,24 @@ private:
     }
 
     asio::awaitable<std::string> Handshake(std::string& rest) {
-        error_code ec = co_await socket_->Write(hub_protocol::HandshakeRequest());
+        const std::string request = hub_protocol::HandshakeRequest();
+        error_code ec = co_await socket_->Write(request);
         last_sent_ = Clock::now();
         if (ec) co_return "Sending the handshake failed: " + ec.message();
         std::string received;
         for (;;) {
             std::string message;
             ec = co_await socket_->Read(message);
-            if (ec) co_return "The server disconnected before the handshake completed: " + ec.message();
+            if (ec)
+                co_return "The server disconnected before the handshake completed: " + ec.message();
             received += message;
             std::size_t end = received.find(hub_protocol::kRecordSeparator);
             if (end != std::string::npos) {
                 rest = received.substr(end + 1);
                 co_return hub_protocol::HandshakeError(std::string_view(received).substr(0, end));
             }
-            if (received.size() > kMaxHandshakeBytes) co_return "The handshake response is too long.";
+            if (received.size() > kMaxHandshakeBytes)
+                co_return "The handshake response is too long.";
         }
     }
 
@@ -197,11 +216,14 @@ private:
         switch (message.kind) {
             case hub_protocol::Message::Kind::Invocation:
                 if (message.invocation_id)
-                    Enqueue(hub_protocol::CompletionError(*message.invocation_id, hub_protocol::kNoResult));
+                    Enqueue(hub_protocol::CompletionError(*message.invocation_id,
+                                                          hub_protocol::kNoResult));
                 events_.invocation(std::move(message.target), std::move(message.arguments));
                 break;
             case hub_protocol::Message::Kind::Close:
-                BeginClose(message.error.empty() ? "" : "Server returned an error on close: " + message.error,
+                BeginClose(message.error.empty()
+                               ? ""
+                               : "Server returned an error on close: " + message.error,
                            false);
                 break;
             case hub_protocol::Message::Kind::Malformed:
@@ -228,7 +250,8 @@ private:
             error_code ec = co_await socket_->Write(outbox_.front());
             if (ec) {
                 writing_ = false;
-                Finish(phase_ == Phase::Closing ? close_error_ : "Connection lost: " + ec.message());
+                Finish(phase_ == Phase::Closing ? close_error_
+                                                : "Connection lost: " + ec.message());
                 co_return;
             }
             outbox_.pop_front();
@@ -272,9 +295,12 @@ private:
 
     Clock::time_point Deadline() const {
         switch (phase_) {
-            case Phase::Connected: return last_received_ + options_.server_timeout;
-            case Phase::Closing: return closing_deadline_;
-            default: return start_deadline_;
+            case Phase::Connected:
+                return last_received_ + options_.server_timeout;
+            case Phase::Closing:
+                return closing_deadline_;
+            default:
+                return start_deadline_;
         }
     }
 
@@ -286,8 +312,8 @@ private:
                 } else if (phase_ == Phase::Closing) {
                     Finish(close_error_);
                 } else {
-                    Finish("Connecting timed out after " + std::to_string(options_.connect_timeout.count()) +
-                           " ms.");
+                    Finish("Connecting timed out after " +
+                           std::to_string(options_.connect_timeout.count()) + " ms.");
                 }
                 co_return;
             }
@@ -323,10 +349,31 @@ private:
     std::string close_error_;
 };
 
+// Owns the I/O thread, so the session's work ends before the link goes away.
+class SessionLink final : public HubLink {
+  public:
+    SessionLink(const HubOptions& options, Events events)
+        : session_(std::make_shared<Session>(io_.Context(), options, std::move(events))) {}
+    ~SessionLink() override {
+        session_->Stop();
+        io_.Stop();
+    }
+
+    void Start() override { session_->Start(); }
+    void Invoke(std::string target, nlohmann::ordered_json arguments) override {
+        session_->Invoke(std::move(target), std::move(arguments));
+    }
+    void Stop() override { session_->Stop(); }
+
+  private:
+    IoThread io_;
+    std::shared_ptr<Session> session_;
+};
+
 }  // namespace
 
-std::shared_ptr<HubSession> HubSession::Create(asio::io_context& io, HubOptions options, Events events) {
-    return std::make_shared<Session>(io, std::move(options), std::move(events));
+std::unique_ptr<HubLink> OpenHubSession(const HubOptions& options, HubLink::Events events) {
+    return std::make_unique<SessionLink>(options, std::move(events));
 }
 
 }  // namespace cr

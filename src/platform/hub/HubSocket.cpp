@@ -34,19 +34,22 @@ struct HubSocket::Impl {
         : resolver(e), tls(std::move(t)), max_message_bytes(max) {}
 
     // Runs op on whichever socket is open; both alternatives give the same awaitable type.
+    // op is taken by reference: a coroutine lambda's captures live in the caller's closure,
+    // which lasts until the caller's co_await is done, where a copy here would not.
     template <class Op>
-    auto With(Op op) -> decltype(op(std::declval<PlainSocket&>())) {
+    auto With(Op&& op) -> decltype(op(std::declval<PlainSocket&>())) {
         if (auto* plain = std::get_if<PlainSocket>(&socket)) return op(*plain);
         return op(std::get<SecureSocket>(socket));
     }
 
     template <class Socket>
     asio::awaitable<std::string> Upgrade(Socket& ws, const Url& url, const std::string& token) {
-        ws.set_option(websocket::stream_base::timeout{
-            websocket::stream_base::none(), websocket::stream_base::none(), false});
+        ws.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                      websocket::stream_base::none(), false});
         ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
             request.set(boost::beast::http::field::user_agent, "Caseroll");
-            if (!token.empty()) request.set(boost::beast::http::field::authorization, "Bearer " + token);
+            if (!token.empty())
+                request.set(boost::beast::http::field::authorization, "Bearer " + token);
         }));
         ws.read_message_max(max_message_bytes);
         ws.text(true);
@@ -125,7 +128,8 @@ std::string HubSocket::CloseReason() const {
     const websocket::close_reason reason = self.With([](auto& ws) { return ws.reason(); });
     if (reason.code == websocket::close_code::normal) return "";
     std::string text = "WebSocket closed with status code: " + std::to_string(reason.code);
-    if (!reason.reason.empty()) text += " (" + std::string(reason.reason) + ")";
+    if (!reason.reason.empty())
+        text += " (" + std::string(reason.reason.data(), reason.reason.size()) + ")";
     return text;
 }
 

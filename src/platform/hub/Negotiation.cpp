@@ -61,14 +61,16 @@ Reply Parse(std::string_view body) {
     }
 
     auto version = json.find("negotiateVersion");
-    bool has_token = version != json.end() && version->is_number_integer() && version->get<int>() >= 1;
+    bool has_token =
+        version != json.end() && version->is_number_integer() && version->get<int>() >= 1;
     reply.connection_token = TextField(json, has_token ? "connectionToken" : "connectionId");
     if (reply.connection_token.empty()) {
         reply.error = "Invalid negotiate response: no connection id";
         return reply;
     }
     if (auto transports = json.find("availableTransports");
-        transports != json.end() && (!transports->is_array() || !OffersTextWebSockets(*transports))) {
+        transports != json.end() &&
+        (!transports->is_array() || !OffersTextWebSockets(*transports))) {
         reply.error = "The server does not offer WebSockets with text frames.";
     }
     return reply;

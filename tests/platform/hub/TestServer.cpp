@@ -16,6 +16,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -47,14 +48,20 @@ TestRequest ToTestRequest(const http::request<http::string_body>& request) {
     return out;
 }
 
-class WebSocketImpl : public TestSocket, public std::enable_shared_from_this<WebSocketImpl> {
+template <class Stream>
+class WebSocketImpl : public TestSocket,
+                      public std::enable_shared_from_this<WebSocketImpl<Stream>> {
   public:
-    explicit WebSocketImpl(tcp::socket socket) : ws_(std::move(socket)) {}
+    explicit WebSocketImpl(Stream stream) : ws_(std::move(stream)) {}
 
-    asio::awaitable<void> Run(http::request<http::string_body> request) {
-        auto self = shared_from_this();
+    // Accepts the upgrade, then hands the socket to the test (a frame written before the accept
+    // finished would go out as a client's) and reads until it closes.
+    asio::awaitable<void> Run(http::request<http::string_body> request,
+                              std::function<void()> accepted) {
+        auto self = this->shared_from_this();
         auto [ec] = co_await ws_.async_accept(request, kNoThrow);
         if (ec) co_return;
+        accepted();
         for (;;) {
             beast::flat_buffer buffer;
             auto [read_ec, n] = co_await ws_.async_read(buffer, kNoThrow);
@@ -98,6 +105,14 @@ class WebSocketImpl : public TestSocket, public std::enable_shared_from_this<Web
         });
     }
 
+    void Drop() override {
+        OnServer([this]() -> asio::awaitable<void> {
+            boost::system::error_code ignored;
+            beast::get_lowest_layer(ws_).close(ignored);
+            co_return;
+        });
+    }
+
     bool WaitClosed(std::chrono::milliseconds timeout) override {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return closed_; });
@@ -112,7 +127,7 @@ class WebSocketImpl : public TestSocket, public std::enable_shared_from_this<Web
     // Runs a step on the server thread and waits for it, so tests read top to bottom.
     template <class Step>
     void OnServer(Step step) {
-        auto self = shared_from_this();
+        auto self = this->shared_from_this();
         asio::co_spawn(
             ws_.get_executor(),
             [self, step = std::move(step)]() -> asio::awaitable<void> { co_await step(); },
@@ -120,7 +135,7 @@ class WebSocketImpl : public TestSocket, public std::enable_shared_from_this<Web
             .wait_for(5s);
     }
 
-    websocket::stream<tcp::socket> ws_;
+    websocket::stream<Stream> ws_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> inbox_;
@@ -163,7 +178,7 @@ struct TestServer::Impl {
         if (read_ec) co_return;
         TestRequest seen = ToTestRequest(request);
         seen.server_name = name ? name : "";
-        co_await Answer(stream, seen);
+        co_await Serve(std::move(stream), std::move(request), std::move(seen));
     }
 
     asio::awaitable<void> ServePlain(tcp::socket socket) {
@@ -172,19 +187,29 @@ struct TestServer::Impl {
         auto [read_ec, n] = co_await http::async_read(socket, buffer, request, kNoThrow);
         if (read_ec) co_return;
         TestRequest seen = ToTestRequest(request);
+        co_await Serve(std::move(socket), std::move(request), std::move(seen));
+    }
+
+    template <class Stream>
+    asio::awaitable<void> Serve(Stream stream, http::request<http::string_body> request,
+                                TestRequest seen) {
         if (!websocket::is_upgrade(request)) {
-            co_await Answer(socket, seen);
+            co_await Answer(stream, seen);
             co_return;
         }
-        auto ws = std::make_shared<WebSocketImpl>(std::move(socket));
+        auto ws = std::make_shared<WebSocketImpl<Stream>>(std::move(stream));
         ws->upgrade = seen;
         {
             std::lock_guard lock(mutex);
             requests.push_back(seen);
+        }
+        // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+        std::function<void()> accepted = [this, ws] {
+            std::lock_guard lock(mutex);
             sockets.push_back(ws);
             socket_opened.notify_all();
-        }
-        co_await ws->Run(std::move(request));
+        };
+        co_await ws->Run(std::move(request), std::move(accepted));
     }
 
     template <class Stream>

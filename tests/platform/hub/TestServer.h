@@ -45,6 +45,8 @@ class TestSocket {
     virtual void SendFragments(std::vector<std::string> pieces) = 0;
     // A WebSocket close frame with this code.
     virtual void Close(std::uint16_t code = 1000) = 0;
+    // Drops the TCP connection without a close frame, as a crashed server would.
+    virtual void Drop() = 0;
     // Waits until the client has closed the socket (close frame or TCP).
     virtual bool WaitClosed(std::chrono::milliseconds timeout = 5s) = 0;
     // The code of the client's close frame, 0 if none came.
