@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "online/ProfilUI.h"
+#include "online/models/Chat.h"
+#include "online/models/Pin.h"
+#include "online/models/Stripe.h"
 #include "online/models/Update.h"
 #include "online/models/User.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/hub/HubLink.h"
 
 namespace cr {
 
@@ -23,9 +28,9 @@ class Toggle;
 
 // The hub client of the game, on "Connecter": owns the one hub connection and the logged-in
 // player's record, and carries the account, progress, profile and chat operations. Its
-// operations are spread over one file per concern (hub, account, progress).
+// operations are spread over one file per concern (hub, account, progress, profile).
 class Connector : public Component {
-public:
+  public:
     Connector();
     ~Connector() override;
 
@@ -41,6 +46,8 @@ public:
     std::vector<std::function<void()>> ActionOnSuccessfulRegistration;
     std::function<void(const std::string&)> ActionDisconnect;
     Ref<Coins> coins;
+    // Where new connections get their transport; empty means the real one. Tests script a hub.
+    HubLinkFactory hubLinks;
 
     // The connection exists and is connected.
     bool Connection() const;
@@ -51,6 +58,39 @@ public:
     void HubConnection_OnConnected();
     void Disconnect(const std::string& news);
     void OpenGooglePlay();
+
+    // --- account ---
+    Ref<GameObject> loadAnimation;
+    Ref<Text> loadText;
+    Ref<GameObject> errorPanel;
+    Ref<Text> errorText;
+    Ref<InputField> inputFieldRegistrMail, inputFieldRegistrPassword1, inputFieldRegistrPassword2,
+        inputFieldRegistrNickname;
+    Ref<InputField> inputFieldAuthorizationMail, inputFieldAuthorizationPassword;
+    Ref<Toggle> remembleUser;
+    Ref<GameObject> panelConfirmEmail;
+    Ref<InputField> inputFildKod;
+    Ref<GameObject> bttnConfirmation;
+    Ref<GameObject> successfulConfirmation;
+    Ref<Button> buttonResendingTheEmail;
+    Ref<Text> textResendingTheEmail;
+    float timerResendingTheEmail = 300;
+
+    void Registration();
+    void Authorization();
+    void EmailConfirmation();
+    void ResendingTheEmail();
+    Routine StartRegistration();
+    Routine StartAuthorizationCroutine();
+
+    void ErrorRegistration(int index);
+    void SuccessfulRegistration(User user);
+    void ErrorAuthorization(int index);
+    void SuccessfulAuthorization(User user);
+    void ErrorEmailConfirmatione(int index);
+    void SuccessfulEmailConfirmatione(User user);
+    void ErrorResendingTheEmail(int index);
+    void SuccessfulResendingTheEmail();
 
     // --- progress ---
     float timer = 0;
@@ -64,16 +104,37 @@ public:
     void SetStatistick(cr::Update update);
     void LevelUp(int reward);
 
-protected:
+    // --- profile ---
+    Ref<GameObject> panelProfil, panelRegistration;
+    ProfilUI profilUI;
+    Ref<Text> onlineText;
+
+    void OpenProfil();
+    void OpenMyProfil();
+    void UpdateInfo(User user, int online);
+    void OpenPin(Pin pin);
+    void OpenStripes(Stripe stripe);
+
+    // --- chat ---
+    void GetMessage(Chat chat);
+    void UserChatBan(const std::string& message);
+    void ErrorSendMessage(const std::string& errorMessage);
+
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     // Invokes a hub method without waiting, whatever the state; the hub client drops it when
     // the connection is not up.
     void SendToHub(const std::string& method, Json argument);
     void RegisterHandlers();
     void TimeInGameStep(float dt);
+    void ResendCoolDownStep(float dt);
+    void LoadRememberedLogin();
+    void ShowWorking(const std::string& caption);
+    void HideWorking();
+    void ShowMessage(const std::string& text);
 };
 
 }  // namespace cr

@@ -37,13 +37,15 @@ void Connector::TimeInGameStep(float dt) {
 void Connector::LevelUp(int reward) {
     if (reward >= 1) {
         if (textLevelUpMessage)
-            textLevelUpMessage->SetText(FormatText("Ваш уровень повышен, вы получили {0}$", std::to_string(reward)));
+            textLevelUpMessage->SetText(
+                FormatText("Ваш уровень повышен, вы получили {0}$", std::to_string(reward)));
         if (coins) coins->AddCoins(static_cast<float>(reward));
     } else if (textLevelUpMessage) {
         textLevelUpMessage->SetText("Ваш уровень повышен!");
     }
     if (panelLevelUp) panelLevelUp->SetActive(true);
-    if (textLevelUp && myDateInfo) textLevelUp->SetText(std::to_string(ProfilMach::UserLvl(myDateInfo->Xp) + 1));
+    if (textLevelUp && myDateInfo)
+        textLevelUp->SetText(std::to_string(ProfilMach::UserLvl(myDateInfo->Xp) + 1));
 }
 
 }  // namespace cr

@@ -5,9 +5,11 @@
 
 namespace cr {
 
-Connector& BuildOnlineObjects(Scene& scene, const std::string& hubUrl) {
+Connector& BuildOnlineObjects(Scene& scene, const OnlineSettings& settings) {
     auto& connector = scene.root().AddChild("Connecter").AddComponent<Connector>();
-    connector.serverUrl = hubUrl;
+    connector.serverUrl = settings.serverUrl;
+    connector.version = settings.version;
+    connector.storeAppId = settings.storeAppId;
     return connector;
 }
 

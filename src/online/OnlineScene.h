@@ -7,7 +7,13 @@ namespace cr {
 class Connector;
 class Scene;
 
-// "Connecter" with the hub client, pointed at `hubUrl`.
-Connector& BuildOnlineObjects(Scene& scene, const std::string& hubUrl);
+struct OnlineSettings {
+    std::string serverUrl;
+    std::string version;
+    std::string storeAppId;
+};
+
+// "Connecter" with the hub client and its settings.
+Connector& BuildOnlineObjects(Scene& scene, const OnlineSettings& settings);
 
 }  // namespace cr

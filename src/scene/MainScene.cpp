@@ -3,8 +3,11 @@
 #include "items/Coins.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
+#include "online/Connector.h"
 #include "online/OnlineScene.h"
+#include "online/OnlineScreens.h"
 #include "platform/Scene.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
 #include "shell/MenuShell.h"
 
@@ -14,10 +17,15 @@ namespace cr {
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     ItemsObjects items = BuildItemsObjects(scene, config.contentDir, config.startCoins);
     if (!items.error.empty()) return items.error;
-    BuildOnlineObjects(scene, config.hubUrl);
+    Connector& connector =
+        BuildOnlineObjects(scene, {config.hubUrl, config.clientVersion, config.storeAppId});
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
     BuildInventorySection(items.coins->gameObject(), shell);
+    BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
+    // Entering the Profile section shows the profile when online, else the login.
+    if (auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton"))
+        profile->GetComponent<Button>()->AddListener([&connector] { connector.OpenProfil(); });
     AddComingSoonPanels(shell);
     return {};
 }

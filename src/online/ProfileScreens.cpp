@@ -1,0 +1,133 @@
+// The Profile section: the registration/login panel until someone is online, then the profile.
+#include "online/Connector.h"
+#include "online/OnlineScreens.h"
+#include "online/OnlineWidgets.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
+
+namespace cr {
+namespace {
+
+using namespace online_ui;
+
+GameObject& LoginForm(Connector& c, GameObject& panel) {
+    GameObject& form = ui::Fill(panel, "LoginForm", 0, 0, 0, 220);
+    Caption(form, "MailLabel", "Электронная почта", "E-mail", 0, 60, ui::kSmall,
+            ui::kTextSecondary);
+    c.inputFieldAuthorizationMail = Field(form, "Mail", 70);
+    Caption(form, "PasswordLabel", "Пароль", "Password", 210, 60, ui::kSmall, ui::kTextSecondary);
+    c.inputFieldAuthorizationPassword = Field(form, "Password", 280, true);
+
+    GameObject& remember = form.AddChild("Remember");
+    remember.rect().Place({0.5f, 1}, {-380, -430}, {80, 80}, {0, 1});
+    c.remembleUser = remember.AddComponent<Toggle>();
+    Text& label = Caption(form, "RememberLabel", "Запомнить меня", "Remember me", 430, 80);
+    label.align = TextAlign::Left;
+    label.gameObject().rect().anchoredPosition.x = 120;
+
+    Action(form, "LoginButton", "Войти", "Log in", 580).AddListener([&c] { c.Authorization(); });
+    return form;
+}
+
+GameObject& RegistrationForm(Connector& c, GameObject& panel) {
+    GameObject& form = ui::Fill(panel, "RegistrationForm", 0, 0, 0, 220);
+    Caption(form, "MailLabel", "Электронная почта", "E-mail", 0, 60, ui::kSmall,
+            ui::kTextSecondary);
+    c.inputFieldRegistrMail = Field(form, "Mail", 70);
+    Caption(form, "PasswordLabel", "Пароль", "Password", 210, 60, ui::kSmall, ui::kTextSecondary);
+    c.inputFieldRegistrPassword1 = Field(form, "Password", 280, true);
+    Caption(form, "Password2Label", "Повторите пароль", "Repeat the password", 420, 60, ui::kSmall,
+            ui::kTextSecondary);
+    c.inputFieldRegistrPassword2 = Field(form, "Password2", 490, true);
+    Caption(form, "NicknameLabel", "Никнейм", "Nickname", 630, 60, ui::kSmall, ui::kTextSecondary);
+    c.inputFieldRegistrNickname = Field(form, "Nickname", 700);
+    Action(form, "RegisterButton", "Зарегистрироваться", "Create account", 860).AddListener([&c] {
+        c.Registration();
+    });
+    return form;
+}
+
+// Two tabs over the two forms; the chosen tab is drawn in the accent colour.
+void Tabs(GameObject& panel, GameObject& login, GameObject& registration) {
+    Button& loginTab =
+        Action(panel, "LoginTab", "Вход", "Sign in", 60, ui::ButtonStyle::Secondary, 400);
+    Button& registerTab =
+        Action(panel, "RegisterTab", "Регистрация", "Sign up", 60, ui::ButtonStyle::Secondary, 400);
+    loginTab.rect().anchoredPosition.x = -210;
+    registerTab.rect().anchoredPosition.x = 210;
+    auto choose = [&login, &registration, &loginTab, &registerTab](bool showLogin) {
+        login.SetActive(showLogin);
+        registration.SetActive(!showLogin);
+        loginTab.gameObject().GetComponent<Image>()->outlineColor =
+            showLogin ? ui::kAccent : ui::kOutline;
+        registerTab.gameObject().GetComponent<Image>()->outlineColor =
+            showLogin ? ui::kOutline : ui::kAccent;
+    };
+    loginTab.AddListener([choose] { choose(true); });
+    registerTab.AddListener([choose] { choose(false); });
+    choose(true);
+}
+
+void RegistrationPanel(Connector& c, GameObject& section) {
+    GameObject& panel =
+        ui::Fill(section, "Registration", ui::kMargin, ui::kMargin, ui::kMargin, ui::kMargin);
+    panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    GameObject& login = LoginForm(c, panel);
+    GameObject& registration = RegistrationForm(c, panel);
+    Tabs(panel, login, registration);
+    c.panelRegistration = panel;
+}
+
+void ProfilePanel(Connector& c, GameObject& section) {
+    GameObject& panel =
+        ui::Fill(section, "Profil", ui::kMargin, ui::kMargin, ui::kMargin, ui::kMargin);
+    panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    c.profilUI.nickname = Value(panel, "Nickname", 80, 90, ui::kTitle, ui::kText, true);
+    c.profilUI.lvlText = Value(panel, "Level", 200, 60, ui::kBody, ui::kAccent, true);
+
+    GameObject& bar = panel.AddChild("Experience");
+    bar.rect().Place({0.5f, 1}, {0, -290}, {840, 40}, {0.5f, 1});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.maxValue = 1000;
+    slider.wholeNumbers = true;
+    slider.interactable = false;
+    slider.showHandle = false;
+    c.profilUI.sliderLvl = slider;
+    c.profilUI.xpText = Value(panel, "Xp", 350, 60, ui::kSmall, ui::kTextSecondary);
+
+    Caption(panel, "OnlineLabel", "Игроков в сети", "Players online", 460, 60, ui::kSmall,
+            ui::kTextSecondary);
+    c.onlineText = Value(panel, "Online", 520, 60, ui::kBody);
+
+    Button& confirm =
+        Action(panel, "ConfirmEmailButton", "Подтвердить e-mail", "Confirm e-mail", 660);
+    confirm.AddListener([&c] {
+        if (c.panelConfirmEmail) c.panelConfirmEmail->SetActive(true);
+    });
+    c.bttnConfirmation = confirm.gameObject();
+    Text& confirmed = Caption(panel, "EmailConfirmed", "E-mail подтверждён", "E-mail confirmed",
+                              660, 120, ui::kBody, ui::kPositive, true);
+    confirmed.gameObject().SetActive(false);
+    c.successfulConfirmation = confirmed.gameObject();
+
+    panel.SetActive(false);
+    c.panelProfil = panel;
+}
+
+}  // namespace
+
+void BuildProfileSection(Connector& connector, GameObject& profileSection) {
+    RegistrationPanel(connector, profileSection);
+    ProfilePanel(connector, profileSection);
+}
+
+void BuildOnlineScreens(Connector& connector, GameObject& profileSection, GameObject& modals) {
+    BuildProfileSection(connector, profileSection);
+    BuildOnlineModals(connector, modals);
+}
+
+}  // namespace cr
