@@ -54,6 +54,13 @@ const char* Find(const std::map<int, const char*>& table, int code) {
     return found == table.end() ? nullptr : found->second;
 }
 
+// The confirmation answers show the box whatever the code; a code without a message keeps the
+// text the box showed last.
+void ShowBoxForCode(const Ref<GameObject>& panel, const Ref<Text>& text, const char* message) {
+    if (panel) panel->SetActive(true);
+    if (message && text) text->SetText(message);
+}
+
 std::string TextOf(const Ref<InputField>& field) {
     return field ? field->text() : std::string();
 }
@@ -214,11 +221,8 @@ void Connector::SuccessfulEmailConfirmatione(User) {
     HideWorking();
 }
 
-// The box shows whatever code came; an unknown one keeps the text it showed last.
 void Connector::ErrorEmailConfirmatione(int index) {
-    if (errorPanel) errorPanel->SetActive(true);
-    if (const char* message = Find(kConfirmationErrors, index); message && errorText)
-        errorText->SetText(message);
+    ShowBoxForCode(errorPanel, errorText, Find(kConfirmationErrors, index));
     HideWorking();
 }
 
@@ -237,9 +241,7 @@ void Connector::SuccessfulResendingTheEmail() {
 }
 
 void Connector::ErrorResendingTheEmail(int index) {
-    if (errorPanel) errorPanel->SetActive(true);
-    if (const char* message = Find(kResendingErrors, index); message && errorText)
-        errorText->SetText(message);
+    ShowBoxForCode(errorPanel, errorText, Find(kResendingErrors, index));
     HideWorking();
 }
 

@@ -10,14 +10,12 @@ void Connector::GetMessage(Chat) {}
 
 // A ban notice, as the hub words it.
 void Connector::UserChatBan(const std::string& message) {
-    if (errorText) errorText->SetText(message);
-    if (errorPanel) errorPanel->SetActive(true);
+    ShowMessage(message);
 }
 
 // The hub's text ends in the seconds the player must still wait.
 void Connector::ErrorSendMessage(const std::string& errorMessage) {
-    if (errorText) errorText->SetText(errorMessage + " секунд!");
-    if (errorPanel) errorPanel->SetActive(true);
+    ShowMessage(errorMessage + " секунд!");
 }
 
 }  // namespace cr

@@ -14,13 +14,19 @@ namespace {
 
 using namespace online_ui;
 
+// A field with its name above it.
+InputField& LabelledField(GameObject& form, const std::string& name, std::string ru, std::string en,
+                          float top, bool password = false) {
+    Caption(form, name + "Label", std::move(ru), std::move(en), top, 60, ui::kSmall,
+            ui::kTextSecondary);
+    return Field(form, name, top + 70, password);
+}
+
 GameObject& LoginForm(Connector& c, GameObject& panel) {
     GameObject& form = ui::Fill(panel, "LoginForm", 0, 0, 0, 220);
-    Caption(form, "MailLabel", "Электронная почта", "E-mail", 0, 60, ui::kSmall,
-            ui::kTextSecondary);
-    c.inputFieldAuthorizationMail = Field(form, "Mail", 70);
-    Caption(form, "PasswordLabel", "Пароль", "Password", 210, 60, ui::kSmall, ui::kTextSecondary);
-    c.inputFieldAuthorizationPassword = Field(form, "Password", 280, true);
+    c.inputFieldAuthorizationMail = LabelledField(form, "Mail", "Электронная почта", "E-mail", 0);
+    c.inputFieldAuthorizationPassword =
+        LabelledField(form, "Password", "Пароль", "Password", 210, true);
 
     GameObject& remember = form.AddChild("Remember");
     remember.rect().Place({0.5f, 1}, {-380, -430}, {80, 80}, {0, 1});
@@ -35,16 +41,11 @@ GameObject& LoginForm(Connector& c, GameObject& panel) {
 
 GameObject& RegistrationForm(Connector& c, GameObject& panel) {
     GameObject& form = ui::Fill(panel, "RegistrationForm", 0, 0, 0, 220);
-    Caption(form, "MailLabel", "Электронная почта", "E-mail", 0, 60, ui::kSmall,
-            ui::kTextSecondary);
-    c.inputFieldRegistrMail = Field(form, "Mail", 70);
-    Caption(form, "PasswordLabel", "Пароль", "Password", 210, 60, ui::kSmall, ui::kTextSecondary);
-    c.inputFieldRegistrPassword1 = Field(form, "Password", 280, true);
-    Caption(form, "Password2Label", "Повторите пароль", "Repeat the password", 420, 60, ui::kSmall,
-            ui::kTextSecondary);
-    c.inputFieldRegistrPassword2 = Field(form, "Password2", 490, true);
-    Caption(form, "NicknameLabel", "Никнейм", "Nickname", 630, 60, ui::kSmall, ui::kTextSecondary);
-    c.inputFieldRegistrNickname = Field(form, "Nickname", 700);
+    c.inputFieldRegistrMail = LabelledField(form, "Mail", "Электронная почта", "E-mail", 0);
+    c.inputFieldRegistrPassword1 = LabelledField(form, "Password", "Пароль", "Password", 210, true);
+    c.inputFieldRegistrPassword2 =
+        LabelledField(form, "Password2", "Повторите пароль", "Repeat the password", 420, true);
+    c.inputFieldRegistrNickname = LabelledField(form, "Nickname", "Никнейм", "Nickname", 630);
     Action(form, "RegisterButton", "Зарегистрироваться", "Create account", 860).AddListener([&c] {
         c.Registration();
     });

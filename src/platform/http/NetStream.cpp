@@ -2,19 +2,12 @@
 
 #include <openssl/ssl.h>
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ssl/host_name_verification.hpp>
-#include <boost/asio/use_awaitable.hpp>
 
 namespace cr {
 namespace asio = boost::asio;
 namespace ssl = boost::asio::ssl;
-namespace {
-
-constexpr auto kNoThrow = asio::as_tuple(asio::use_awaitable);
-
-}  // namespace
 
 std::shared_ptr<ssl::context> MakeTlsContext(std::string_view extra_root_pem, std::string& error) {
     auto tls = std::make_shared<ssl::context>(ssl::context::tls_client);

@@ -22,7 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto kNoThrow = asio::as_tuple(asio::use_awaitable);
 constexpr std::size_t kMaxNegotiateBytes = 64u << 10;
 constexpr std::size_t kMaxHandshakeBytes = 64u << 10;
 

@@ -18,14 +18,8 @@ using boost::system::error_code;
 
 namespace {
 
-constexpr auto kNoThrow = asio::as_tuple(asio::use_awaitable);
-
 using PlainSocket = websocket::stream<TcpSocket>;
 using SecureSocket = websocket::stream<TlsStream>;
-
-bool HasLineBreak(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
 
 }  // namespace
 
