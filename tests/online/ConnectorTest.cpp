@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "items/Coins.h"
@@ -41,6 +46,19 @@ User MakeUser(int kod = 0, int xp = 0) {
     user.Status = R"({"Vip":0,"SuperVip":0,"Moderation":false,"Administration":false})";
     user.Xp = xp;
     return user;
+}
+
+// A loopback port that was free a moment ago: nothing answers there.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    const bool bound = ::bind(fd, generic, length) == 0 && ::getsockname(fd, generic, &length) == 0;
+    ::close(fd);
+    return bound ? ntohs(address.sin_port) : 9;
 }
 
 Json Args(std::initializer_list<Json> values) {
@@ -105,7 +123,7 @@ class ConnectorTest : public ::testing::Test {
 
 TEST_F(ConnectorTest, LoginWithNoHubRunningSaysTheServerDoesNotAnswerFiveSecondsLater) {
     connector->hubLinks = {};  // the real client, towards a port where nothing listens
-    connector->serverUrl = "http://127.0.0.1:9/hub";
+    connector->serverUrl = "http://127.0.0.1:" + std::to_string(FreePort()) + "/hub";
     Frame();
     StartLogin();
     EXPECT_TRUE(Working());
