@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cmath>
 
 #include "items/Coins.h"
 #include "online/FakeHub.h"
+#include "online/HubProcess.h"
+#include "online/OnlineFixture.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -27,12 +24,11 @@
 namespace cr {
 namespace {
 
+using test::Args;
 using test::FakeHub;
-
-constexpr const char* kLogin = "/Canvas/Center/Profile/Registration/LoginForm/";
-constexpr const char* kSignUp = "/Canvas/Center/Profile/Registration/RegistrationForm/";
-constexpr const char* kProfil = "/Canvas/Center/Profile/Profil/";
-constexpr const char* kConfirm = "/Canvas/Modals/ConfirmEmail/Panel/";
+using test::kConfirm;
+using test::kLogin;
+using test::kProfil;
 
 User MakeUser(int kod = 0, int xp = 0) {
     User user;
@@ -48,64 +44,13 @@ User MakeUser(int kod = 0, int xp = 0) {
     return user;
 }
 
-// A loopback port that was free a moment ago: nothing answers there.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    const bool bound = ::bind(fd, generic, length) == 0 && ::getsockname(fd, generic, &length) == 0;
-    ::close(fd);
-    return bound ? ntohs(address.sin_port) : 9;
-}
-
-Json Args(std::initializer_list<Json> values) {
-    Json array = Json::array();
-    for (const auto& v : values) array.push_back(v);
-    return array;
-}
-
-class ConnectorTest : public ::testing::Test {
+class ConnectorTest : public test::OnlineFixture {
   protected:
-    ConnectorTest() {
-        EXPECT_EQ(BuildMainScene(scene, SceneConfig{}), "");
-        connector = scene.Find("/Connecter")->GetComponent<Connector>();
-        connector->hubLinks = hub.Factory();
-    }
+    ConnectorTest() { connector->hubLinks = hub.Factory(); }
 
-    void Frames(double seconds) {
-        const auto frames = static_cast<int>(std::ceil(seconds * 60 - 1e-9));
-        for (int i = 0; i < frames; ++i) scene.Tick(1.0 / 60);
-    }
-    void Frame() { Frames(1.0 / 60); }
-
-    template <class T = GameObject>
-    T& At(const std::string& path) {
-        GameObject* object = scene.Find(path);
-        EXPECT_TRUE(object) << path;
-        if constexpr (std::is_same_v<T, GameObject>) {
-            return *object;
-        } else {
-            T* component = object->GetComponent<T>();
-            EXPECT_TRUE(component) << path;
-            return *component;
-        }
-    }
-    const std::string& TextAt(const std::string& path) { return At<Text>(path).text(); }
-    bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
-    const std::string& Message() { return TextAt("/Canvas/Modals/Message/Panel/Text"); }
-    bool Working() { return Shown("/Canvas/Modals/Working"); }
-    void Click(const std::string& path) { EXPECT_TRUE(At<Button>(path).Click()) << path; }
-
-    // Types the login form and presses the login button; the hub answers after the wait.
     void StartLogin(const std::string& mail = "pyotr@example.com",
                     const std::string& password = "secret1", bool remember = false) {
-        At<InputField>(std::string(kLogin) + "Mail").SetText(mail);
-        At<InputField>(std::string(kLogin) + "Password").SetText(password);
-        At<Toggle>(std::string(kLogin) + "Remember").SetIsOn(remember);
-        connector->Authorization();
+        OnlineFixture::StartLogin(mail, password, remember);
     }
     void LogIn(const User& user) {
         Click("/Canvas/BottomBar/ProfileButton");
@@ -115,15 +60,12 @@ class ConnectorTest : public ::testing::Test {
         Frame();
     }
 
-    std::unique_ptr<Services> services = Services::InMemory();
-    Scene scene{*services};
     FakeHub hub;
-    Connector* connector = nullptr;
 };
 
 TEST_F(ConnectorTest, LoginWithNoHubRunningSaysTheServerDoesNotAnswerFiveSecondsLater) {
     connector->hubLinks = {};  // the real client, towards a port where nothing listens
-    connector->serverUrl = "http://127.0.0.1:" + std::to_string(FreePort()) + "/hub";
+    connector->serverUrl = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/hub";
     Frame();
     StartLogin();
     EXPECT_TRUE(Working());
@@ -168,20 +110,20 @@ TEST_F(ConnectorTest, LoginSendsTheFormRemembersItAndOpensTheProfile) {
     EXPECT_EQ(connector->myDateInfo->Id, 7);
     EXPECT_TRUE(At("/Canvas/Center/Profile/Profil").activeSelf());
     EXPECT_FALSE(At("/Canvas/Center/Profile/Registration").activeSelf());
-    EXPECT_EQ(TextAt(std::string(kProfil) + "Nickname"), "Пётр");
-    EXPECT_EQ(TextAt(std::string(kProfil) + "Level"), "Lvl: 3");
-    EXPECT_EQ(TextAt(std::string(kProfil) + "Xp"), "500/1000");
-    EXPECT_EQ(At<Slider>(std::string(kProfil) + "Experience").value(), 500);
+    EXPECT_EQ(TextAt(kProfil + "Nickname"), "Пётр");
+    EXPECT_EQ(TextAt(kProfil + "Level"), "Lvl: 3");
+    EXPECT_EQ(TextAt(kProfil + "Xp"), "500/1000");
+    EXPECT_EQ(At<Slider>(kProfil + "Experience").value(), 500);
     // Kod 1 with the login: the address counts as confirmed at once.
-    EXPECT_FALSE(At(std::string(kProfil) + "ConfirmEmailButton").activeSelf());
-    EXPECT_TRUE(At(std::string(kProfil) + "EmailConfirmed").activeSelf());
+    EXPECT_FALSE(At(kProfil + "ConfirmEmailButton").activeSelf());
+    EXPECT_TRUE(At(kProfil + "EmailConfirmed").activeSelf());
 }
 
 TEST_F(ConnectorTest, AnUnconfirmedLoginKeepsOfferingTheConfirmation) {
     Frame();
     LogIn(MakeUser(2));
-    EXPECT_TRUE(At(std::string(kProfil) + "ConfirmEmailButton").activeSelf());
-    EXPECT_FALSE(At(std::string(kProfil) + "EmailConfirmed").activeSelf());
+    EXPECT_TRUE(At(kProfil + "ConfirmEmailButton").activeSelf());
+    EXPECT_FALSE(At(kProfil + "EmailConfirmed").activeSelf());
 }
 
 TEST_F(ConnectorTest, ARefusedLoginStillLeavesTheRememberedLogin) {
@@ -202,9 +144,9 @@ TEST_F(ConnectorTest, TheRememberedLoginFillsTheFormAtStartAndSendsNothing) {
     services->prefs().SetString("Password", "kept-secret");
     services->prefs().SetBool("Rememble", true);
     Frame();
-    EXPECT_EQ(At<InputField>(std::string(kLogin) + "Mail").text(), "kept@example.com");
-    EXPECT_EQ(At<InputField>(std::string(kLogin) + "Password").text(), "kept-secret");
-    EXPECT_TRUE(At<Toggle>(std::string(kLogin) + "Remember").isOn());
+    EXPECT_EQ(At<InputField>(kLogin + "Mail").text(), "kept@example.com");
+    EXPECT_EQ(At<InputField>(kLogin + "Password").text(), "kept-secret");
+    EXPECT_TRUE(At<Toggle>(kLogin + "Remember").isOn());
     Frames(1);
     EXPECT_EQ(hub.Connections(), 0);
 }
@@ -282,8 +224,8 @@ TEST_F(ConnectorTest, TheConfirmationCodeIsSentOnlyWhenItReadsAsAWholeNumber) {
     for (const auto& c : cases) {
         hub.ClearSent();
         At<Text>("/Canvas/Modals/Message/Panel/Text").SetText("");
-        At<InputField>(std::string(kConfirm) + "Code").SetText(c.typed);
-        Click(std::string(kConfirm) + "ConfirmButton");
+        At<InputField>(kConfirm + "Code").SetText(c.typed);
+        Click(kConfirm + "ConfirmButton");
         const auto sent = hub.SentTo("EmailConfirmation");
         if (c.sent) {
             ASSERT_EQ(sent.size(), 1u) << c.typed;
@@ -302,16 +244,16 @@ TEST_F(ConnectorTest, TheConfirmationCodeIsSentOnlyWhenItReadsAsAWholeNumber) {
 TEST_F(ConnectorTest, ASuccessfulConfirmationHidesThePanelAndTheOffer) {
     Frame();
     LogIn(MakeUser());
-    Click(std::string(kProfil) + "ConfirmEmailButton");
+    Click(kProfil + "ConfirmEmailButton");
     EXPECT_TRUE(Shown("/Canvas/Modals/ConfirmEmail"));
-    At<InputField>(std::string(kConfirm) + "Code").SetText("123456");
-    Click(std::string(kConfirm) + "ConfirmButton");
+    At<InputField>(kConfirm + "Code").SetText("123456");
+    Click(kConfirm + "ConfirmButton");
     hub.Invoke("SuccessfulEmailConfirmatione", Args({MakeUser(1).ToJson()}));
     Frame();
     EXPECT_FALSE(Shown("/Canvas/Modals/ConfirmEmail"));
     EXPECT_FALSE(Working());
-    EXPECT_FALSE(At(std::string(kProfil) + "ConfirmEmailButton").activeSelf());
-    EXPECT_TRUE(At(std::string(kProfil) + "EmailConfirmed").activeSelf());
+    EXPECT_FALSE(At(kProfil + "ConfirmEmailButton").activeSelf());
+    EXPECT_TRUE(At(kProfil + "EmailConfirmed").activeSelf());
     EXPECT_EQ(connector->myDateInfo->Kod, 0) << "the record of the answer is not stored";
 }
 
@@ -320,12 +262,12 @@ TEST_F(ConnectorTest, TheResendCoolDownCountsDownFrom299AfterASuccessfulResend) 
     LogIn(MakeUser());
     At("/Canvas/Modals/ConfirmEmail").SetActive(true);
     Frame();
-    auto& resend = At<Button>(std::string(kConfirm) + "ResendButton");
-    const std::string caption = std::string(kConfirm) + "ResendButton/Label";
+    auto& resend = At<Button>(kConfirm + "ResendButton");
+    const std::string caption = kConfirm + "ResendButton/Label";
     EXPECT_TRUE(resend.interactable) << "the first resend is possible at once";
     EXPECT_EQ(TextAt(caption), "Отправить повторно письмо с кодом!");
 
-    Click(std::string(kConfirm) + "ResendButton");
+    Click(kConfirm + "ResendButton");
     EXPECT_EQ(hub.SentTo("ResendingTheEmail").at(0).dump(),
               R"([{"Mail":"pyotr@example.com","Password":"session-credential"}])");
     EXPECT_EQ(TextAt("/Canvas/Modals/Working/Caption"), "Resending The Email");
@@ -412,7 +354,7 @@ TEST_F(ConnectorTest, LevelUpAndRefreshedRecordsFromTheHub) {
 
     hub.Invoke("UpdateInfo", Args({MakeUser(0, 2000).ToJson(), 42}));
     Frame();
-    EXPECT_EQ(TextAt(std::string(kProfil) + "Online"), "- 42");
+    EXPECT_EQ(TextAt(kProfil + "Online"), "- 42");
     EXPECT_EQ(connector->myDateInfo->Xp, 2000);
 }
 
