@@ -37,13 +37,15 @@ struct HubConnection::Core {
     void Dispatch(const std::string& target, const Json& arguments) {
         if (state == ConnectionState::Closed) return;
         bool handled = false;
-        // A handler may register more; walk the ones there were when the message came.
+        // A handler may register more: walk the ones there were when the message came, each
+        // called through a copy that a growing list cannot move away.
         const std::size_t count = handlers.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (handlers[i].first != target) continue;
             handled = true;
+            Invoker invoker = handlers[i].second;
             Guard(target, [&] {
-                std::string error = handlers[i].second(arguments);
+                std::string error = invoker(arguments);
                 if (!error.empty()) Log("Skipped the hub's \"" + target + "\": " + error);
             });
         }
@@ -100,7 +102,8 @@ HubConnection::~HubConnection() {
 void HubConnection::StartConnect() {
     Core& core = *core_;
     if (core.state != ConnectionState::Initial) {
-        core.Log("StartConnect on a connection that was already started; ignored");
+        core.Log("A connection is started once; this one is " + std::string(ToString(core.state)) +
+                 ". Make a new one.");
         return;
     }
     core.state = ConnectionState::Negotiating;
@@ -149,10 +152,6 @@ void HubConnection::StartClose() {
 
 ConnectionState HubConnection::State() const {
     return core_->state;
-}
-
-const std::string& HubConnection::Url() const {
-    return core_->options.url;
 }
 
 std::size_t HubConnection::HandlerCount() const {

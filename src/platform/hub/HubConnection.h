@@ -54,7 +54,6 @@ class HubConnection {
     void StartClose();
 
     ConnectionState State() const;
-    const std::string& Url() const;
     // How many handlers are registered, for every method together.
     std::size_t HandlerCount() const;
 
