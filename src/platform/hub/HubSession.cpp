@@ -25,10 +25,9 @@ namespace {
 constexpr std::size_t kMaxNegotiateBytes = 64u << 10;
 constexpr std::size_t kMaxHandshakeBytes = 64u << 10;
 
-std::string Excerpt(std::string_view text) {
-    constexpr std::size_t kLength = 120;
-    return text.size() <= kLength ? std::string(text)
-                                  : std::string(text.substr(0, kLength)) + "...";
+// What the log says of a bad record: its size, never its text, which may carry credentials.
+std::string Size(std::string_view text) {
+    return std::to_string(text.size()) + " bytes";
 }
 
 using Events = HubLink::Events;
@@ -71,6 +70,8 @@ class Session : public std::enable_shared_from_this<Session> {
                                std::rethrow_exception(failure);
                            } catch (const std::exception& e) {
                                self->Finish(std::string("hub client failure: ") + e.what());
+                           } catch (...) {
+                               self->Finish("hub client failure");
                            }
                        });
     }
@@ -202,7 +203,7 @@ class Session : public std::enable_shared_from_this<Session> {
             std::size_t end = message.find(hub_protocol::kRecordSeparator, start);
             if (end == std::string_view::npos) {
                 Log("Ignored the end of a hub message that is not a whole record: " +
-                    Excerpt(message.substr(start)));
+                    Size(message.substr(start)));
                 return;
             }
             HandleRecord(message.substr(start, end - start));
@@ -226,7 +227,7 @@ class Session : public std::enable_shared_from_this<Session> {
                            false);
                 break;
             case hub_protocol::Message::Kind::Malformed:
-                Log("Malformed message from the hub (" + message.error + "): " + Excerpt(record));
+                Log("Malformed message from the hub (" + message.error + "): " + Size(record));
                 break;
             case hub_protocol::Message::Kind::Ping:
             case hub_protocol::Message::Kind::Ignored:
