@@ -49,7 +49,8 @@ std::unique_ptr<cr::Frontend> MakeFrontend(const Options& options, cr::Scene& sc
 }
 
 int Run(const Options& options) {
-    auto services = cr::Services::OnDisk(options.dataDir.empty() ? cr::DefaultDataDir() : std::filesystem::path(options.dataDir));
+    auto services = cr::Services::OnDisk(
+        options.dataDir.empty() ? cr::DefaultDataDir() : std::filesystem::path(options.dataDir));
     if (options.seed >= 0) services->random.Seed(static_cast<std::uint64_t>(options.seed));
     cr::Scene scene(*services);
     if (auto error = cr::BuildMainScene(scene, options.scene); !error.empty()) {
@@ -82,7 +83,8 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App app{"Caseroll: open cases of weapon skins"};
-    app.add_flag("--headless", options.headless, "Run without window or sound, at a fixed 1/60 s step");
+    app.add_flag("--headless", options.headless,
+                 "Run without window or sound, at a fixed 1/60 s step");
     app.add_option("--data-dir", options.dataDir, "Where every file of the player lives");
     app.add_option("--seed", options.seed, "Seed of the random numbers, for repeatable runs");
     app.add_option("--script", options.script, "Drive the game from a script file, then exit");
