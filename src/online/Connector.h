@@ -135,6 +135,8 @@ class Connector : public Component {
     void ShowWorking(const std::string& caption);
     void HideWorking();
     void ShowMessage(const std::string& text);
+    // True when connected; otherwise the working indicator gives way to the message.
+    bool ConnectedOrSay(const std::string& message);
 };
 
 }  // namespace cr

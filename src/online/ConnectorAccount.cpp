@@ -21,6 +21,8 @@ namespace cr {
 namespace {
 
 constexpr float kResendCoolDown = 300;
+// A request goes out this long after the connect routine starts, if the connection is up.
+constexpr double kConnectWait = 5;
 
 const std::map<int, const char*> kRegistrationErrors = {
     {0, "Не верный Email!"},
@@ -117,6 +119,13 @@ void Connector::ShowMessage(const std::string& text) {
     if (errorPanel) errorPanel->SetActive(true);
 }
 
+bool Connector::ConnectedOrSay(const std::string& message) {
+    if (Connection()) return true;
+    HideWorking();
+    ShowMessage(message);
+    return false;
+}
+
 void Connector::Registration() {
     StartRoutine(StartRegistration());
 }
@@ -124,12 +133,8 @@ void Connector::Registration() {
 Routine Connector::StartRegistration() {
     ShowWorking("Registration!");
     StartRoutine(Connect());
-    co_await Wait(5);
-    if (!Connection()) {
-        HideWorking();
-        ShowMessage("Не удалось подключиться к серверу!");
-        co_return;
-    }
+    co_await Wait(kConnectWait);
+    if (!ConnectedOrSay("Не удалось подключиться к серверу!")) co_return;
     UserRegistration request;
     request.Mail = TextOf(inputFieldRegistrMail);
     request.Password = TextOf(inputFieldRegistrPassword1);
@@ -145,12 +150,8 @@ void Connector::Authorization() {
 
 Routine Connector::StartAuthorizationCroutine() {
     StartRoutine(Connect());
-    co_await Wait(5);
-    if (!Connection()) {
-        HideWorking();
-        ShowMessage("Сервер не отвечает!");
-        co_return;
-    }
+    co_await Wait(kConnectWait);
+    if (!ConnectedOrSay("Сервер не отвечает!")) co_return;
     UserAuthorization request;
     request.Mail = TextOf(inputFieldAuthorizationMail);
     request.Password = TextOf(inputFieldAuthorizationPassword);
