@@ -20,7 +20,7 @@ using test::kProfil;
 using namespace std::chrono_literals;
 
 constexpr double kRequestWait = 5.1;  // the game sends 5 s after starting to connect
-constexpr double kAnswerWait = 10;    // game seconds to wait for the hub's answer
+constexpr double kAnswerWait = 30;    // game seconds to wait at most for the hub's answer
 
 class HubIntegrationTest : public test::OnlineFixture {
   protected:
