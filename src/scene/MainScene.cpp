@@ -1,5 +1,8 @@
 #include "scene/MainScene.h"
 
+#include "cases/CaseCards.h"
+#include "cases/CaseContent.h"
+#include "cases/CasesScene.h"
 #include "items/Coins.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
@@ -17,10 +20,17 @@ namespace cr {
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     ItemsObjects items = BuildItemsObjects(scene, config.contentDir, config.startCoins);
     if (!items.error.empty()) return items.error;
+    std::vector<CaseContent> cases;
+    if (auto error = LoadCases(config.contentDir + "/cases.json", *items.items, cases);
+        !error.empty())
+        return error;
+    // The case strip's speed and the prize ray are in world units.
+    scene.SetLayoutUnitsPerWorldUnit(kLayoutUnitsPerWorldUnit);
     Connector& connector =
         BuildOnlineObjects(scene, {config.hubUrl, config.clientVersion, config.storeAppId});
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
+    BuildCasesSection(shell, cases);
     BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
     // Entering the Profile section shows the profile when online, else the login.

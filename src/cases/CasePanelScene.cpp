@@ -1,0 +1,166 @@
+// The case panel: case view, contents, strip and prize panel.
+#include <functional>
+
+#include "cases/CaseBttn.h"
+#include "cases/CaseCards.h"
+#include "cases/CasesScene.h"
+#include "cases/OpenCase.h"
+#include "cases/PrizeReveal.h"
+#include "cases/ScrollScript.h"
+#include "items/Drop.h"
+#include "items/Language.h"
+#include "platform/LayoutGroup.h"
+#include "platform/Scene.h"
+#include "platform/widgets/AudioSource.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/ScrollRect.h"
+#include "scene/Ui.h"
+
+namespace cr {
+namespace {
+
+// Where the case view and the roll view sit: the upper part of the screen.
+constexpr float kStageTop = 170, kStageHeight = 760;
+
+GameObject& Stage(GameObject& panel, std::string name) {
+    GameObject& stage = panel.AddChild(std::move(name));
+    stage.rect().Place({0.5f, 1}, {0, -kStageTop}, {Scene::kCanvasSize.x, kStageHeight}, {0.5f, 1});
+    return stage;
+}
+
+Button& TextButton(GameObject& parent, std::string name, std::string ru, std::string en,
+                   ui::ButtonStyle style, std::function<void()> action) {
+    Button& button = ui::MakeButton(parent, std::move(name), en, style);
+    button.Label()->gameObject().AddComponent<Language>(std::move(ru), std::move(en));
+    button.AddListener([&button, action = std::move(action)] {
+        Drop::PlayClick(button.scene());
+        action();
+    });
+    return button;
+}
+
+void BuildCaseView(OpenCase& roll, GameObject& panel) {
+    GameObject& view = Stage(panel, "Case");
+    roll.caseOpner = view;
+    view.AddChild("ImageCase").rect().Place({0.5f, 1}, {0, -10}, {560, 420}, {0.5f, 1});
+    view.FindChild("ImageCase")->AddComponent<Image>();
+    auto& name = ui::Label(view, "NameCase", "", ui::kTitle, TextAlign::Center, ui::kText, true);
+    name.gameObject().rect().Place({0.5f, 1}, {0, -440}, {1000, 90}, {0.5f, 1});
+    Button& open = TextButton(view, "Open", "Открыть", "Open", ui::ButtonStyle::Primary,
+                              [&roll] { roll.simulateCases(); });
+    open.gameObject().rect().Place({0.5f, 0}, {0, 60}, {480, 130}, {0.5f, 0});
+    auto& notice = ui::Label(view, "NoBalans", "Not enough coins", ui::kBody, TextAlign::Center,
+                             ui::kNegative, true);
+    notice.gameObject().rect().Place({0.5f, 0}, {0, 0}, {1000, 56}, {0.5f, 0});
+    notice.gameObject().AddComponent<Language>("Недостаточно монет", "Not enough coins");
+    notice.gameObject().SetActive(false);
+    roll.noBalans = notice.gameObject();
+}
+
+void BuildRollView(OpenCase& roll, GameObject& panel) {
+    GameObject& view = Stage(panel, "Roll");
+    roll.sp = view;
+    GameObject& band = view.AddChild("Band");
+    band.rect().Place({0.5f, 0.5f}, {0, 0}, {Scene::kCanvasSize.x, kStripCellSize.y + 60});
+    band.AddComponent<Image>(ui::kBackgroundBottom);
+
+    GameObject& lenta = view.AddChild("Lenta");
+    lenta.rect().sizeDelta = {70 * kStripCellSize.x + 69 * kStripGap, kStripCellSize.y};
+    lenta.rect().anchoredPosition = ScrollScript::kStartPosition;
+    lenta.AddComponent<RowLayout>().spacing = {kStripGap, 0};
+    lenta.AddComponent<AudioSource>();
+    auto& strip = lenta.AddComponent<ScrollScript>();
+    strip.ac = {"sounds/tick", "sounds/close1", "sounds/close2"};
+    strip.panelOpenCase = panel;
+
+    GameObject& arrow = view.AddChild("Arrow");
+    arrow.rect().sizeDelta = {40, kStripCellSize.y + 90};
+    GameObject& line = arrow.AddChild("Line");
+    line.rect().Place({0.5f, 0.5f}, {0, 0}, {6, kStripCellSize.y + 90});
+    GameObject& tip = arrow.AddChild("Tip");
+    tip.rect().Place({0.5f, 1}, {0, 0}, {34, 34}, {0.5f, 0.5f});
+    tip.rect().rotation = 45;
+    strip.arrow = {line.AddComponent<Image>(ui::kAccent, 3),
+                   tip.AddComponent<Image>(ui::kAccent, 4)};
+    view.SetActive(false);
+    roll.prefabsDrop = StripCell();
+}
+
+void BuildContents(GameObject& panel) {
+    GameObject& box = ui::Fill(panel, "ContentCase", ui::kMargin, ui::kMargin, ui::kMargin,
+                               kStageTop + kStageHeight + ui::kGap);
+    box.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    GameObject& viewport = ui::Fill(box, "Viewport", 12, 12, 12, 12);
+    GameObject& content = viewport.AddChild("Content");
+    content.rect().SetAnchors({0, 1}, {1, 1});
+    content.rect().pivot = {0.5f, 1};
+    content.rect().sizeDelta = {0, 10};
+    auto& grid = content.AddComponent<GridLayout>();
+    grid.columns = 4;
+    grid.cellSize = {232, 180};
+    grid.spacing = {12, CaseBttn::kContentsRowHeight - 180};
+    grid.paddingTop = 10;
+    viewport.AddComponent<ScrollRect>().content = content;
+}
+
+void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
+    GameObject& box = ui::Modal(panel, "PanelWinDrop", {880, 1100});
+    GameObject& dimmer = *box.parent();
+    OpenCase::WinDrop& w = roll.winObj;
+    w.PanelWinDrop = dimmer;
+
+    auto& title =
+        ui::Label(box, "Title", "Your prize", ui::kSectionName, TextAlign::Center, ui::kText, true);
+    title.gameObject().rect().Place({0.5f, 1}, {0, -40}, {800, 80}, {0.5f, 1});
+    title.gameObject().AddComponent<Language>("Ваш приз", "Your prize");
+    GameObject& frame = box.AddChild("Frame");
+    frame.rect().Place({0.5f, 1}, {0, -150}, {720, 520}, {0.5f, 1});
+    w.DropWinSpriteColor = frame.AddComponent<Image>(ui::kRaised, ui::kPanelRadius);
+    GameObject& spawn = frame.AddChild("SpawnPoint");
+    spawn.rect().anchoredPosition = {0, 50};  // the picture goes 50 below it, to the centre
+    w.SpawnPointDropWinSprite = spawn;
+    w.DropWinSprite = {"DropWinSprite", [](GameObject& picture) {
+                           picture.rect().sizeDelta = {640, 460};
+                           picture.AddComponent<Image>();
+                       }};
+    w.nameSkinsText = ui::Label(box, "Name", "", ui::kBody, TextAlign::Center, ui::kText, true);
+    w.nameSkinsText->gameObject().rect().Place({0.5f, 1}, {0, -700}, {820, 70}, {0.5f, 1});
+    w.DropWinPricent =
+        ui::Label(box, "Price", "", ui::kSectionName, TextAlign::Center, ui::kAccent, true);
+    w.DropWinPricent->gameObject().rect().Place({0.5f, 1}, {0, -780}, {820, 70}, {0.5f, 1});
+
+    Button& sell = TextButton(box, "Sell", "Продать", "Sell", ui::ButtonStyle::Secondary,
+                              [&roll] { roll.SellEndSaveDrop(true); });
+    sell.gameObject().rect().Place({0.5f, 0}, {-205, 50}, {370, 130}, {0.5f, 0});
+    Button& keep = TextButton(box, "Keep", "Забрать", "Keep", ui::ButtonStyle::Primary,
+                              [&roll] { roll.SellEndSaveDrop(false); });
+    keep.gameObject().rect().Place({0.5f, 0}, {205, 50}, {370, 130}, {0.5f, 0});
+
+    auto& reveal = dimmer.AddComponent<PrizeReveal>();
+    reveal.target = box;
+    reveal.glow = frame.GetComponent<Image>();
+    dimmer.SetActive(false);
+}
+
+}  // namespace
+
+OpenCase& BuildCasePanel(GameObject& parent) {
+    GameObject& panel = ui::Fill(parent, "CasePanel");
+    panel.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.97f}).raycastTarget = true;
+    auto& roll = panel.AddComponent<OpenCase>();
+
+    Button& back = TextButton(panel, "Back", "Назад", "Back", ui::ButtonStyle::Secondary,
+                              [&panel] { panel.SetActive(false); });
+    back.gameObject().rect().Place({0, 1}, {ui::kMargin, -40}, {240, 96}, {0, 1});
+    roll.contentObj.emplace_back(back.gameObject());
+
+    BuildCaseView(roll, panel);
+    BuildRollView(roll, panel);
+    BuildContents(panel);
+    BuildPrizePanel(roll, panel);
+    panel.SetActive(false);
+    return roll;
+}
+
+}  // namespace cr

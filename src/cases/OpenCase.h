@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cases/RollGroups.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Template.h"
+
+namespace cr {
+
+class Connector;
+class Image;
+class Items;
+class Text;
+
+// The case panel: takes the price, fills the strip with 70 cells drawn from the case's roll
+// groups, and hands out the prize the strip stops on. The case list fills the price and the
+// groups before the panel is shown; hiding the panel empties them again.
+class OpenCase : public Component {
+  public:
+    static constexpr int kCells = 70;
+
+    // The prize panel's parts.
+    struct WinDrop {
+        Ref<GameObject> PanelWinDrop;
+        Template DropWinSprite;  // the prize picture, placed under the spawn point
+        Ref<GameObject> SpawnPointDropWinSprite;
+        Ref<Image> DropWinSpriteColor;  // the frame in the prize's rarity colour
+        Ref<Text> DropWinPricent;
+        Ref<Text> nameSkinsText;
+    };
+
+    // The open control: takes the price and fills the strip, or shows `noBalans`.
+    void simulateCases();
+    // Gives the background image of `obj` the rarity colour of catalogue entry `indexItem`.
+    void ColorsDrop(GameObject& obj, int indexItem) const;
+    // Makes the panel's own controls interactive or not.
+    void BttnActive(bool x);
+
+    // The strip stopped on `y`: shows the prize panel for it.
+    void Win(GameObject& y);
+    // The prize panel's controls: sell the prize (true) or keep it in the inventory (false).
+    void SellEndSaveDrop(bool sellLeave);
+    // Back to the case view: prize panel hidden, strip emptied, controls interactive.
+    void CloseResult();
+
+    // Group 1..5 by number.
+    std::vector<int>& Group(int group);
+    std::array<const std::vector<int>*, kRollGroupCount> Groups() const;
+    static const char* GroupName(int group);
+    GameObject* winObjectCell() const { return winObject.get(); }
+
+    Ref<Connector> profil;
+    Template prefabsDrop;  // one strip cell
+    Ref<GameObject> sp;    // the roll view; its child "Lenta" is the strip
+    Ref<GameObject> caseOpner;
+    Ref<GameObject> noBalans;
+    WinDrop winObj;
+    std::vector<Ref<GameObject>> contentObj;
+    bool open = false;  // a roll is running: from the open control until the prize is shown
+    std::vector<int> idItemsGroupOne, idItemsGroupTwo, idItemsGroupThree, idItemsGroupFour,
+        idItemsGroupFive;
+    std::string nameCase;
+    float pricentCase = 0;
+
+  protected:
+    void Awake() override;
+    // The panel was hidden: forget the case so the next one starts clean.
+    void OnDisable() override;
+
+  private:
+    // Fills one cell of the strip from the draw `r`.
+    void FillCell(GameObject& cell, int index, int r);
+    const Items* catalogue() const { return item.get(); }
+
+    Ref<GameObject> winObject;
+    Ref<Items> item;
+};
+
+}  // namespace cr
