@@ -15,7 +15,13 @@
 namespace cr {
 
 void OpenCase::Awake() {
-    if (GameObject* list = scene().Find("ItemsList")) item = list->GetComponent<Items>();
+    catalogue();
+}
+
+const Items* OpenCase::catalogue() {
+    if (!item)
+        if (GameObject* list = scene().Find("ItemsList")) item = list->GetComponent<Items>();
+    return item.get();
 }
 
 std::vector<int>& OpenCase::Group(int group) {
@@ -101,7 +107,7 @@ void OpenCase::FillCell(GameObject& cell, int index, int r) {
     cell.SetName(prefabsDrop.name + std::to_string(index));
 }
 
-void OpenCase::ColorsDrop(GameObject& obj, int indexItem) const {
+void OpenCase::ColorsDrop(GameObject& obj, int indexItem) {
     auto* background = obj.GetComponent<Image>();
     if (!background || !catalogue()) return;
     if (auto color = catalogue()->RarityColor(indexItem)) background->color = *color;

@@ -36,7 +36,7 @@ class OpenCase : public Component {
     // The open control: takes the price and fills the strip, or shows `noBalans`.
     void simulateCases();
     // Gives the background image of `obj` the rarity colour of catalogue entry `indexItem`.
-    void ColorsDrop(GameObject& obj, int indexItem) const;
+    void ColorsDrop(GameObject& obj, int indexItem);
     // Makes the panel's own controls interactive or not.
     void BttnActive(bool x);
 
@@ -74,7 +74,9 @@ class OpenCase : public Component {
   private:
     // Fills one cell of the strip from the draw `r`.
     void FillCell(GameObject& cell, int index, int r);
-    const Items* catalogue() const { return item.get(); }
+    // Found on "ItemsList" when the panel wakes, or sooner: the case list colours the contents
+    // before the panel is first shown.
+    const Items* catalogue();
 
     Ref<GameObject> winObject;
     Ref<Items> item;
