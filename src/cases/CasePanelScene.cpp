@@ -7,6 +7,7 @@
 #include "cases/OpenCase.h"
 #include "cases/PrizeReveal.h"
 #include "cases/ScrollScript.h"
+#include "items/ChildDestroy.h"
 #include "items/Drop.h"
 #include "items/Language.h"
 #include "platform/LayoutGroup.h"
@@ -120,6 +121,7 @@ void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
     GameObject& spawn = frame.AddChild("SpawnPoint");
     spawn.rect().anchoredPosition = {0, 50};  // the picture goes 50 below it, to the centre
     w.SpawnPointDropWinSprite = spawn;
+    spawn.AddComponent<ChildDestroy>().transformChild = true;  // the last prize goes with the panel
     w.DropWinSprite = {"DropWinSprite", [](GameObject& picture) {
                            picture.rect().sizeDelta = {640, 460};
                            picture.AddComponent<Image>();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "cases/RollGroups.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -44,6 +46,8 @@ class OpenCase : public Component {
     void Win(GameObject& y);
     // The prize panel's controls: sell the prize (true) or keep it in the inventory (false).
     void SellEndSaveDrop(bool sellLeave);
+    // The prize's new inventory entry; advances the saved-id counter.
+    pugi::xml_document GetElement();
     // Back to the case view: prize panel hidden, strip emptied, controls interactive.
     void CloseResult();
 

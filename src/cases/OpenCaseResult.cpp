@@ -3,6 +3,8 @@
 
 #include "items/Coins.h"
 #include "items/Drop.h"
+#include "items/Inventory.h"
+#include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "items/NumberText.h"
 #include "platform/Scene.h"
@@ -32,15 +34,26 @@ void OpenCase::Win(GameObject& y) {
     if (w.DropWinPricent) w.DropWinPricent->SetText(MoneyText(entry.itemsPricent));
 }
 
+pugi::xml_document OpenCase::GetElement() {
+    auto* card = winObject ? winObject->GetComponent<Drop>() : nullptr;
+    return NewInventoryDrop(services().prefs(), card ? card->idItems : 0);
+}
+
 void OpenCase::SellEndSaveDrop(bool sellLeave) {
     auto* card = winObject ? winObject->GetComponent<Drop>() : nullptr;
     GameObject* camera = scene().Find("Camera");
-    if (card && catalogue() && catalogue()->Contains(card->idItems) && camera) {
-        if (sellLeave) {
-            if (auto* coins = camera->GetComponent<Coins>())
-                coins->AddCoins(
-                    catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent);
-        }
+    if (!card || !catalogue() || !catalogue()->Contains(card->idItems) || !camera) {
+        services().log.Error("case panel: no prize to sell or keep");
+        return CloseResult();
+    }
+    if (sellLeave) {
+        if (auto* coins = camera->GetComponent<Coins>())
+            coins->AddCoins(
+                catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent);
+    } else if (auto* inventory = camera->GetComponent<Inventory>()) {
+        // A prize the file could not take stays on the panel (the store has told the player),
+        // so it can still be sold instead of being lost.
+        if (!inventory->SaveInventory(GetElement().first_child())) return;
     }
     CloseResult();
 }

@@ -11,6 +11,7 @@
 
 #include "cases/OpenCase.h"
 #include "items/Coins.h"
+#include "items/Inventory.h"
 #include "items/Items.h"
 #include "online/Connector.h"
 #include "platform/AudioDevice.h"
@@ -49,6 +50,7 @@ class CaseSceneTest : public ::testing::Test {
         services->SetAudio(std::move(device));
         coins = &scene.root().AddChild("Camera").AddComponent<Coins>();
         coins->startCoins = 100;
+        inventory = &coins->gameObject().AddComponent<Inventory>();
         items = &scene.root().AddChild("ItemsList").AddComponent<Items>();
         items->colors = {Color::Hex(0x4F7CFF), Color::Hex(0x8B5CFF), Color::Hex(0xD23CF0),
                          Color::Hex(0xF0454B), Color::Hex(0xFFCC1A)};
@@ -92,6 +94,7 @@ class CaseSceneTest : public ::testing::Test {
     RecordingAudio* audio = nullptr;
     Scene scene{*services};
     Coins* coins = nullptr;
+    Inventory* inventory = nullptr;
     Items* items = nullptr;
     Connector* connector = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "cases/OpenCase.h"
 #include "cases/ScrollScript.h"
 #include "items/Drop.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
@@ -169,6 +170,42 @@ TEST_F(OpenCaseTest, SellingAPrizePricedPoint3AddsPoint3AndReturnsToTheCaseView)
     EXPECT_EQ(Lenta().rect().anchoredPosition, ScrollScript::kStartPosition);
     EXPECT_EQ(Lenta().GetComponent<ScrollScript>()->speed(), -16.5f);
     EXPECT_EQ(Lenta().GetComponent<ScrollScript>()->deceleration(), 2.7f);
+}
+
+TEST_F(OpenCaseTest, KeepingAPrizeOnAFreshInstallAddsSavedId2) {
+    for (int i = 0; i < 12; ++i) Skin(0.5f);
+    int prize = Skin(0.7f, 3);
+    ASSERT_EQ(prize, 12);
+    coins->CoinsSave(10);
+    Prepare(1, {{{prize}, {}, {}, {}, {}}});
+    roll.simulateCases();
+    roll.Win(Cell(35).gameObject());
+    roll.SellEndSaveDrop(false);
+
+    EXPECT_EQ(ReadWholeFile(dataDir / "Date.xml"),
+              "<root>\n  <InventoryDrop id=\"2\" idItems=\"12\" />\n</root>");
+    EXPECT_EQ(services->prefs().GetInt("id"), 2);
+    EXPECT_EQ(coins->CoinsLoad(), 9) << "keeping pays nothing";
+    EXPECT_FALSE(roll.winObj.PanelWinDrop->activeSelf());
+    EXPECT_TRUE(panel.FindChild("Case")->activeSelf());
+    Frame();
+    EXPECT_EQ(roll.winObj.SpawnPointDropWinSprite->childCount(), 0u)
+        << "the prize picture goes with the panel";
+}
+
+// Regression: a prize the inventory file cannot take must not vanish with the panel.
+TEST_F(OpenCaseTest, APrizeTheFileCannotTakeStaysOnThePanelToBeSold) {
+    int prize = Skin(0.7f, 3);
+    coins->CoinsSave(10);
+    Prepare(1, {{{prize}, {}, {}, {}, {}}});
+    roll.simulateCases();
+    roll.Win(Cell(35).gameObject());
+    inventory->path = (dataDir / "gone" / "Date.xml").string();  // a folder that is not there
+    roll.SellEndSaveDrop(false);
+    EXPECT_TRUE(roll.winObj.PanelWinDrop->activeSelf());
+    roll.SellEndSaveDrop(true);
+    EXPECT_FLOAT_EQ(coins->CoinsLoad(), 9.7f);
+    EXPECT_FALSE(roll.winObj.PanelWinDrop->activeSelf());
 }
 
 }  // namespace
