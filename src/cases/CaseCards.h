@@ -10,7 +10,8 @@ inline constexpr Vec2 kStripCellSize{200, 200};
 inline constexpr float kStripGap = 14;
 // Layout units per world unit of the scene. With the strip's centre starting 7505.8 right of
 // the arrow, its first cell starts just right of the arrow; the strip then travels 35 to 60.2
-// world units, 5600 to 9632 layout units, so the prize is one of the cells 26 to 44.
+// world units (a little more in whole frames), 5600 to 9660 layout units, so the prize is one
+// of the cells 26 to 45.
 inline constexpr float kLayoutUnitsPerWorldUnit = 160;
 
 // A skin card of the case panel's contents: rarity backdrop, picture, name.
