@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "cases/OpenCase.h"
-#include "items/Coins.h"
-#include "items/Inventory.h"
-#include "items/Items.h"
+#include "items/InventoryFixture.h"
 #include "online/Connector.h"
 #include "platform/AudioDevice.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/widgets/AudioSource.h"
 
 namespace cr::testing {
 
@@ -38,26 +33,18 @@ class RecordingAudio final : public AudioDevice {
     std::vector<std::string> clips;
 };
 
-// The shared objects the case screens need: wallet, catalogue, click sound and hub client, with
-// the stores in memory and the data folder in a fresh temporary directory.
-class CaseSceneTest : public ::testing::Test {
+// The inventory fixture's wallet, store and test catalogue (thirteen skins), with the hub
+// client beside them and every sound recorded.
+class CaseSceneTest : public test::InventoryTest {
   protected:
     static constexpr double kStep = 1.0 / 60;
 
     CaseSceneTest() {
         auto device = std::make_unique<RecordingAudio>();
-        audio = device.get();
+        sounds = device.get();
         services->SetAudio(std::move(device));
-        coins = &scene.root().AddChild("Camera").AddComponent<Coins>();
-        coins->startCoins = 100;
-        inventory = &coins->gameObject().AddComponent<Inventory>();
-        items = &scene.root().AddChild("ItemsList").AddComponent<Items>();
-        items->colors = {Color::Hex(0x4F7CFF), Color::Hex(0x8B5CFF), Color::Hex(0xD23CF0),
-                         Color::Hex(0xF0454B), Color::Hex(0xFFCC1A)};
-        scene.root().AddChild("CategoriesSystems").AddComponent<AudioSource>("sounds/click");
         connector = &scene.root().AddChild("Connecter").AddComponent<Connector>();
     }
-    ~CaseSceneTest() override { std::filesystem::remove_all(dataDir); }
 
     // Adds a skin to the catalogue; returns its catalogue id.
     int Skin(float price, int rarity = 1, std::string name = {}) {
@@ -70,7 +57,6 @@ class CaseSceneTest : public ::testing::Test {
         return static_cast<int>(items->item.size()) - 1;
     }
 
-    void Frame(double dt = kStep) { scene.Tick(dt); }
     // Steps frames until `done` holds or `maxFrames` have run; returns the frames run.
     int FramesUntil(const std::function<bool()>& done, int maxFrames = 2000) {
         int frames = 0;
@@ -81,21 +67,8 @@ class CaseSceneTest : public ::testing::Test {
         return frames;
     }
 
-    std::filesystem::path dataDir = [] {
-        auto dir =
-            std::filesystem::temp_directory_path() /
-            ("caseroll-cases-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }();
-    std::unique_ptr<Services> services = Services::InMemory(dataDir);
-    RecordingAudio* audio = nullptr;
-    Scene scene{*services};
-    Coins* coins = nullptr;
-    Inventory* inventory = nullptr;
-    Items* items = nullptr;
+    std::filesystem::path dataDir = dir.path();
+    RecordingAudio* sounds = nullptr;
     Connector* connector = nullptr;
 };
 

@@ -173,9 +173,7 @@ TEST_F(OpenCaseTest, SellingAPrizePricedPoint3AddsPoint3AndReturnsToTheCaseView)
 }
 
 TEST_F(OpenCaseTest, KeepingAPrizeOnAFreshInstallAddsSavedId2) {
-    for (int i = 0; i < 12; ++i) Skin(0.5f);
-    int prize = Skin(0.7f, 3);
-    ASSERT_EQ(prize, 12);
+    int prize = 12;  // 0.75 in the test catalogue
     coins->CoinsSave(10);
     Prepare(1, {{{prize}, {}, {}, {}, {}}});
     roll.simulateCases();

@@ -4,6 +4,7 @@
 #include "items/Drop.h"
 #include "platform/Collider2D.h"
 #include "platform/LayoutGroup.h"
+#include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Image.h"
 
 namespace cr {
@@ -82,7 +83,7 @@ TEST_F(ScrollScriptTest, EachPassingCellTicksAndTintsOnceAndTheLastOneIsHandedOv
         return strip->speed() == 0;
     });
     EXPECT_GT(frames, 100) << "each cell stays under the arrow for many frames";
-    EXPECT_EQ(audio->Count("tick"), 4) << "cells 0 to 3 passed";
+    EXPECT_EQ(sounds->Count("tick"), 4) << "cells 0 to 3 passed";
     EXPECT_EQ(tintChanges, 4);
     EXPECT_EQ(Prize(), "Drop3") << "handed over in the first frame with speed 0";
     EXPECT_EQ(strip->arrow[0]->color, (Color{1, 0, 0, 1})) << "Drop3 is Red";
@@ -91,8 +92,8 @@ TEST_F(ScrollScriptTest, EachPassingCellTicksAndTintsOnceAndTheLastOneIsHandedOv
 
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_EQ(spawn->childCount(), 1u) << "one hand-over";
-    EXPECT_EQ(audio->Count("close") + audio->Count("close-rare"), 1);
-    EXPECT_EQ(audio->Count("close"), 1) << "the template is not tagged Red or Yellow";
+    EXPECT_EQ(sounds->Count("close") + sounds->Count("close-rare"), 1);
+    EXPECT_EQ(sounds->Count("close"), 1) << "the template is not tagged Red or Yellow";
 }
 
 TEST_F(ScrollScriptTest, StoppingInAGapCreepsLeftUntilTheNextCellArrives) {
@@ -107,17 +108,17 @@ TEST_F(ScrollScriptTest, StoppingInAGapCreepsLeftUntilTheNextCellArrives) {
     EXPECT_GE(arrowAt, kCell + kGap - 0.01f) << "a touching edge counts";
     EXPECT_LT(arrowAt, kCell + kGap + 3) << "it stops as soon as the cell is there";
     EXPECT_EQ(spawn->childCount(), 1u);
-    EXPECT_EQ(audio->Count("close"), 1);
+    EXPECT_EQ(sounds->Count("close"), 1);
 }
 
 TEST_F(ScrollScriptTest, ARareCellTaggedRedOrYellowClosesWithTheBrighterSound) {
     for (const char* tag : {"Red", "Yellow"}) {
-        audio->clips.clear();
+        sounds->clips.clear();
         StartRoll(40, -1, 60, 1);
         lenta->FindChild("Drop0")->SetTag(tag);
         FramesUntil([&] { return !roll->open; });
-        EXPECT_EQ(audio->Count("close-rare"), 1) << tag;
-        EXPECT_EQ(audio->Count("close"), 0) << tag;
+        EXPECT_EQ(sounds->Count("close-rare"), 1) << tag;
+        EXPECT_EQ(sounds->Count("close"), 0) << tag;
         roll->sp->SetActive(false);
     }
 }
@@ -126,7 +127,7 @@ TEST_F(ScrollScriptTest, HidingTheRollViewMidRollClearsTheStripAndDrawsNewMotion
     StartRoll(10, -3, 1.2f);
     for (int i = 0; i < 30; ++i) Frame();
     ASSERT_TRUE(roll->open);
-    ASSERT_GT(audio->Count("tick"), 0);
+    ASSERT_GT(sounds->Count("tick"), 0);
     services->random.Script({-14.5, 2.6});
     roll->sp->SetActive(false);
 
@@ -137,13 +138,13 @@ TEST_F(ScrollScriptTest, HidingTheRollViewMidRollClearsTheStripAndDrawsNewMotion
     Frame();
 
     // The next roll ticks its first cell again and hands its own prize over.
-    audio->clips.clear();
+    sounds->clips.clear();
     StartRoll(10, -3, 1.2f);
     Frame();
-    EXPECT_EQ(audio->Count("tick"), 1);
+    EXPECT_EQ(sounds->Count("tick"), 1);
     FramesUntil([&] { return !roll->open; });
     EXPECT_EQ(Prize(), "Drop3");
-    EXPECT_EQ(audio->Count("close"), 1);
+    EXPECT_EQ(sounds->Count("close"), 1);
 }
 
 TEST_F(ScrollScriptTest, ArrowTintByRarityName) {
