@@ -10,6 +10,7 @@ namespace cr {
 namespace {
 
 // The card's own image is its rarity backdrop; skins without a rarity keep the raised panel.
+// The name gets room for three lines: skin names are long, the pictures wide and flat.
 Drop& BuildSkinCard(GameObject& card, Vec2 size, float nameHeight) {
     card.rect().sizeDelta = size;
     card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
@@ -25,12 +26,12 @@ Drop& BuildSkinCard(GameObject& card, Vec2 size, float nameHeight) {
 }  // namespace
 
 Template CaseContentsCard(Vec2 size) {
-    return {"Drop", [size](GameObject& card) { BuildSkinCard(card, size, 72); }};
+    return {"Drop", [size](GameObject& card) { BuildSkinCard(card, size, 96); }};
 }
 
 Template StripCell() {
     return {"Drop", [](GameObject& cell) {
-                BuildSkinCard(cell, kStripCellSize, 64);
+                BuildSkinCard(cell, kStripCellSize, 96);
                 cell.AddComponent<Collider2D>().SetBox(
                     {kStripCellSize.x + kStripGap, kStripCellSize.y});
             }};

@@ -16,13 +16,14 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/UIGradient.h"
 #include "scene/Ui.h"
 
 namespace cr {
 namespace {
 
-// Where the case view and the roll view sit: the upper part of the screen.
-constexpr float kStageTop = 170, kStageHeight = 760;
+// Where the case view and the roll view sit: the upper part of the panel, under the top bar.
+constexpr float kStageTop = 140, kStageHeight = 700;
 
 GameObject& Stage(GameObject& panel, std::string name) {
     GameObject& stage = panel.AddChild(std::move(name));
@@ -44,13 +45,15 @@ Button& TextButton(GameObject& parent, std::string name, std::string ru, std::st
 void BuildCaseView(OpenCase& roll, GameObject& panel) {
     GameObject& view = Stage(panel, "Case");
     roll.caseOpner = view;
-    view.AddChild("ImageCase").rect().Place({0.5f, 1}, {0, -10}, {560, 420}, {0.5f, 1});
+    view.AddChild("ImageCase").rect().Place({0.5f, 1}, {0, 0}, {480, 360}, {0.5f, 1});
     view.FindChild("ImageCase")->AddComponent<Image>();
     auto& name = ui::Label(view, "NameCase", "", ui::kTitle, TextAlign::Center, ui::kText, true);
-    name.gameObject().rect().Place({0.5f, 1}, {0, -440}, {1000, 90}, {0.5f, 1});
+    name.gameObject().rect().Place({0.5f, 1}, {0, -370}, {1000, 80}, {0.5f, 1});
+    auto& price = ui::Label(view, "Price", "", ui::kBody, TextAlign::Center, ui::kAccent, true);
+    price.gameObject().rect().Place({0.5f, 1}, {0, -450}, {1000, 60}, {0.5f, 1});
     Button& open = TextButton(view, "Open", "Открыть", "Open", ui::ButtonStyle::Primary,
                               [&roll] { roll.simulateCases(); });
-    open.gameObject().rect().Place({0.5f, 0}, {0, 60}, {480, 130}, {0.5f, 0});
+    open.gameObject().rect().Place({0.5f, 0}, {0, 56}, {480, 124}, {0.5f, 0});
     auto& notice = ui::Label(view, "NoBalans", "Not enough coins", ui::kBody, TextAlign::Center,
                              ui::kNegative, true);
     notice.gameObject().rect().Place({0.5f, 0}, {0, 0}, {1000, 56}, {0.5f, 0});
@@ -64,7 +67,9 @@ void BuildRollView(OpenCase& roll, GameObject& panel) {
     roll.sp = view;
     GameObject& band = view.AddChild("Band");
     band.rect().Place({0.5f, 0.5f}, {0, 0}, {Scene::kCanvasSize.x, kStripCellSize.y + 60});
-    band.AddComponent<Image>(ui::kBackgroundBottom);
+    auto& frame = band.AddComponent<Image>(ui::kPanel);
+    frame.outlineColor = ui::kOutline;
+    frame.outlineWidth = 3;
 
     GameObject& lenta = view.AddChild("Lenta");
     lenta.rect().sizeDelta = {70 * kStripCellSize.x + 69 * kStripGap, kStripCellSize.y};
@@ -148,13 +153,18 @@ void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
 }  // namespace
 
 OpenCase& BuildCasePanel(GameObject& parent) {
-    GameObject& panel = ui::Fill(parent, "CasePanel");
-    panel.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.97f}).raycastTarget = true;
+    // Under the top bar, so the balance stays in sight; over the bottom bar, so a roll cannot
+    // be left through the section buttons.
+    GameObject& panel = ui::Fill(parent, "CasePanel", 0, 0, 0, ui::kTopBar);
+    panel.AddComponent<Image>(Color{1, 1, 1, 1}).raycastTarget = true;
+    auto& gradient = panel.AddComponent<UIGradient>();
+    gradient.m_color1 = ui::kBackgroundTop;
+    gradient.m_color2 = ui::kBackgroundBottom;
     auto& roll = panel.AddComponent<OpenCase>();
 
     Button& back = TextButton(panel, "Back", "Назад", "Back", ui::ButtonStyle::Secondary,
                               [&panel] { panel.SetActive(false); });
-    back.gameObject().rect().Place({0, 1}, {ui::kMargin, -40}, {240, 96}, {0, 1});
+    back.gameObject().rect().Place({0, 1}, {ui::kMargin, -24}, {240, 96}, {0, 1});
     roll.contentObj.emplace_back(back.gameObject());
 
     BuildCaseView(roll, panel);

@@ -4,11 +4,13 @@
 #include "cases/CaseCards.h"
 #include "cases/OpenCase.h"
 #include "items/Drop.h"
+#include "items/NumberText.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/Text.h"
 #include "scene/Ui.h"
 #include "shell/MenuShell.h"
 
@@ -84,9 +86,11 @@ CasesSection BuildCasesSection(MenuShell& shell, const std::vector<CaseContent>&
         bttn.lvlOpenCase = c.lvlOpenCase;
         bttn.panelOpenCase = panel;
         bttn.prefabsDrop = CaseContentsCard(kContentsCardSize);
-        object.GetComponent<Button>()->AddListener([&bttn, &panel] {
+        Text* price = panel.Find("Case/Price")->GetComponent<Text>();
+        object.GetComponent<Button>()->AddListener([&bttn, &panel, price] {
             Drop::PlayClick(bttn.scene());
             bttn.OpenCase();
+            price->SetText(MoneyText(bttn.pricentCase));
             panel.SetActive(true);
         });
         built.buttons.push_back(&bttn);
