@@ -50,10 +50,12 @@ void OpenCase::SellEndSaveDrop(bool sellLeave) {
         if (auto* coins = camera->GetComponent<Coins>())
             coins->AddCoins(
                 catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent);
-    } else if (auto* inventory = camera->GetComponent<Inventory>()) {
+    } else {
         // A prize the file could not take stays on the panel (the store has told the player),
         // so it can still be sold instead of being lost.
-        if (!inventory->SaveInventory(GetElement().first_child())) return;
+        auto* inventory = camera->GetComponent<Inventory>();
+        if (!inventory) services().log.Error("case panel: no inventory store on \"Camera\"");
+        if (!inventory || !inventory->SaveInventory(GetElement().first_child())) return;
     }
     CloseResult();
 }
