@@ -5,6 +5,7 @@
 #include "cases/OpenCase.h"
 #include "items/Drop.h"
 #include "items/NumberText.h"
+#include "online/Connector.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
@@ -66,12 +67,14 @@ GameObject& BuildCaseList(GameObject& section, std::size_t count) {
 
 }  // namespace
 
-CasesSection BuildCasesSection(MenuShell& shell, const std::vector<CaseContent>& cases) {
+CasesSection BuildCasesSection(MenuShell& shell, const std::vector<CaseContent>& cases,
+                               Connector& connector) {
     CasesSection built;
     GameObject& section = *shell.sections[MenuShell::kCases];
     GameObject& content = BuildCaseList(section, cases.size());
     built.list = section.FindChild("CaseList");
     built.panel = &BuildCasePanel(*shell.modals);
+    built.panel->profil = connector;
     GameObject& panel = built.panel->gameObject();
 
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 namespace cr {
 
 class CaseBttn;
+class Connector;
 class GameObject;
 class OpenCase;
 struct MenuShell;
@@ -18,8 +19,9 @@ struct CasesSection {
 };
 
 // The Cases section, the home section: the list of cases, two to a row, and the case panel
-// with its roll view and prize panel.
-CasesSection BuildCasesSection(MenuShell& shell, const std::vector<CaseContent>& cases);
+// with its roll view and prize panel, which reports every roll to `connector`.
+CasesSection BuildCasesSection(MenuShell& shell, const std::vector<CaseContent>& cases,
+                               Connector& connector);
 
 // The case panel with the case view, the contents, the strip and the prize panel, hidden, as a
 // full-screen child of `parent`.

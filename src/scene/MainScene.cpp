@@ -30,7 +30,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
         BuildOnlineObjects(scene, {config.hubUrl, config.clientVersion, config.storeAppId});
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
-    BuildCasesSection(shell, cases);
+    BuildCasesSection(shell, cases, connector);
     BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
     // Entering the Profile section shows the profile when online, else the login.

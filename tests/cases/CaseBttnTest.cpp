@@ -16,7 +16,7 @@ class CaseBttnTest : public testing::CaseSceneTest {
   protected:
     void Build(std::vector<CaseContent> cases) {
         shell = BuildMenuShell(scene);
-        section = BuildCasesSection(shell, cases);
+        section = BuildCasesSection(shell, cases, *connector);
         Frame();
     }
     CaseContent Case(std::string id, float price, std::vector<int> contents, int level = 0) {
@@ -51,6 +51,7 @@ TEST_F(CaseBttnTest, PressingACasePreparesThePanelWithItsContentsAndGroups) {
     EXPECT_EQ(Text(Panel(), "Case/NameCase"), "Case a");
     EXPECT_EQ(Panel().Find("Case/ImageCase")->GetComponent<Image>()->sprite, "cases/a");
     OpenCase& roll = *section.panel;
+    EXPECT_EQ(roll.profil.get(), connector) << "rolls are reported to the hub client";
     EXPECT_EQ(roll.pricentCase, 5);
     EXPECT_EQ(roll.nameCase, "Кейс a");
     EXPECT_EQ(roll.idItemsGroupOne, (std::vector<int>{cheap, cheap, cheap}));
