@@ -45,8 +45,9 @@ Button& TextButton(GameObject& parent, std::string name, std::string ru, std::st
 void BuildCaseView(OpenCase& roll, GameObject& panel) {
     GameObject& view = Stage(panel, "Case");
     roll.caseOpner = view;
-    view.AddChild("ImageCase").rect().Place({0.5f, 1}, {0, 0}, {480, 360}, {0.5f, 1});
-    view.FindChild("ImageCase")->AddComponent<Image>();
+    GameObject& picture = view.AddChild("ImageCase");
+    picture.rect().Place({0.5f, 1}, {0, 0}, {480, 360}, {0.5f, 1});
+    picture.AddComponent<Image>();
     auto& name = ui::Label(view, "NameCase", "", ui::kTitle, TextAlign::Center, ui::kText, true);
     name.gameObject().rect().Place({0.5f, 1}, {0, -370}, {1000, 80}, {0.5f, 1});
     auto& price = ui::Label(view, "Price", "", ui::kBody, TextAlign::Center, ui::kAccent, true);
