@@ -1,0 +1,72 @@
+#include "app/HubOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace cr::hub {
+
+std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
+    HubOptions options;
+    CLI::App app{"caseroll-hub: the Caseroll hub service (SignalR JSON hub over WebSocket)."};
+    std::string listen = options.host + ":" + std::to_string(options.port);
+    std::string cost = "interactive";
+    app.add_option("--listen", listen, "HOST:PORT to serve /hub on")->capture_default_str();
+    app.add_option("--store", options.store,
+                   "Account store: sqlite:PATH (default: hub.sqlite in the data folder)");
+    app.add_option("--outbox", options.outbox,
+                   "Folder each mail is written to when no SMTP server is set (default: outbox "
+                   "in the data folder)");
+    app.add_option("--smtp", options.smtp,
+                   "Send mail through this server instead: smtp://HOST[:PORT] (port 25 if "
+                   "left out; plain SMTP, no login)");
+    app.add_option("--mail-from", options.mailFrom, "Sender address of the hub's mail")
+        ->capture_default_str();
+    app.add_option("--min-version", options.settings.minVersion,
+                   "Lowest game version served; older games are told to update (default: "
+                   "every version)");
+    app.add_option("--data-dir", options.dataDir,
+                   "The hub's data folder (default: $XDG_DATA_HOME/caseroll-hub)");
+    app.add_option("--badges", options.badges, "The badge book (default: content/badges.json)");
+    app.add_option("--hash-cost", cost,
+                   "argon2id cost: interactive, moderate, or minimal (load tests only)")
+        ->capture_default_str();
+    app.add_option("--hash-slots", options.hashSlots, "Password hashes computed at once")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    app.add_option("--threads", options.networkThreads,
+                   "Network threads (default: one per core, at most 8)")
+        ->check(CLI::Range(0, 256));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    auto colon = listen.rfind(':');
+    int port = -1;
+    if (colon != std::string::npos) {
+        try {
+            port = std::stoi(listen.substr(colon + 1));
+        } catch (const std::exception&) {
+            port = -1;
+        }
+    }
+    if (colon == std::string::npos || colon == 0 || port < 0 || port > 65535) {
+        std::fprintf(stderr, "--listen: expected HOST:PORT, got \"%s\"\n", listen.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    options.host = listen.substr(0, colon);
+    if (options.host.size() > 2 && options.host.front() == '[') {
+        options.host = options.host.substr(1, options.host.size() - 2);
+    }
+    options.port = static_cast<unsigned short>(port);
+    if (!PasswordHasher::ParseCost(cost, options.hashCost)) {
+        std::fprintf(stderr, "--hash-cost: expected interactive, moderate or minimal\n");
+        exitCode = 2;
+        return std::nullopt;
+    }
+    exitCode = 0;
+    return options;
+}
+
+}  // namespace cr::hub

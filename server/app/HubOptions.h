@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "auth/PasswordHasher.h"
+#include "hub/HubSettings.h"
+#include "net/ConnectionLimits.h"
+
+namespace cr::hub {
+
+// Everything the hub is started with: the command line, or a test's fixture.
+struct HubOptions {
+    std::string host = "127.0.0.1";
+    unsigned short port = 5000;
+    std::string store;   // "sqlite:PATH"; empty: hub.sqlite in the data folder
+    std::string outbox;  // empty: outbox/ in the data folder
+    std::string smtp;    // "smtp://HOST[:PORT]"; empty: mail goes to the outbox
+    std::string mailFrom = "caseroll-hub@localhost";
+    std::string badges;   // the badge book; empty: content/badges.json of the build
+    std::string dataDir;  // empty: the per-user data folder
+    HubSettings settings;
+    ConnectionLimits limits;
+    PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
+    int hashSlots = 4;       // argon2id hashes at once, each about 64 MB
+    int networkThreads = 0;  // 0: one per core, at most 8
+};
+
+// Reads the command line. Nothing and an exit code when the hub is not to start (--help,
+// a bad option); the message is already printed.
+std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+}  // namespace cr::hub

@@ -1,0 +1,32 @@
+// caseroll-hub: the hub service of the game's online layer.
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+#include "app/HubService.h"
+#include "log/Log.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    auto options = cr::hub::ParseCommandLine(argc, argv, exitCode);
+    if (!options) return exitCode;
+
+    // Serve until asked to stop; the signals are taken here, not by a handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        cr::hub::HubService service(std::move(*options));
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        cr::hub::Log::Info("stopping");
+        service.Stop();
+    } catch (const std::exception& e) {
+        cr::hub::Log::Error(e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace cr::hub {
+
+// Random values from libsodium: session credentials, connection ids, confirmation codes.
+class Secrets {
+  public:
+    // 32 random bytes as URL-safe base64: the credential a logged-in client sends back.
+    static std::string NewCredential();
+    // What the store keeps of a credential: its BLAKE2b hash in hex.
+    static std::string CredentialHash(const std::string& credential);
+    // A random id of 16 bytes in hex, for connection ids.
+    static std::string NewId();
+    // A six-digit number without a leading zero, so it survives being typed as an integer.
+    static int NewConfirmationCode();
+    // Compares without leaking where the texts differ.
+    static bool Equal(const std::string& a, const std::string& b);
+};
+
+}  // namespace cr::hub

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hub/AccountService.h"
+#include "hub/HubClient.h"
+#include "hub/ProgressService.h"
+
+namespace cr::hub {
+
+// The hub methods clients may invoke, by name, with their argument count and the lane they
+// run on. New methods (the chat) are one more entry of the table.
+class Hub {
+  public:
+    enum class Lane {
+        Inline,  // quick: runs on the connection's network thread
+        Heavy,   // hashes passwords or sends mail: runs on the account workers
+    };
+    struct Method {
+        std::string name;
+        std::size_t arguments = 1;
+        Lane lane = Lane::Inline;
+        // False when the arguments do not bind to the method's records.
+        std::function<bool(HubClient&, const Json&)> call;
+    };
+
+    struct Dependencies {
+        Store& store;
+        PasswordHasher& hasher;
+        Mailer& mailer;
+        const BadgeBook& badges;
+        OnlineRegistry& online;
+        const HubSettings& settings;
+    };
+
+    explicit Hub(Dependencies dependencies);
+
+    const Method* Find(const std::string& name) const;
+    // Runs a method whose argument count matched. A store failure is logged and the request
+    // gets no reply; false when the arguments do not bind.
+    bool Invoke(const Method& method, HubClient& client, const Json& arguments) const;
+
+    OnlineRegistry& Online() const { return deps_.online; }
+
+  private:
+    void OnConnected(HubClient& client, const WireText& version) const;
+
+    Dependencies deps_;
+    UserFactory users_;
+    mutable AccountService accounts_;
+    mutable ProgressService progress_;
+    std::vector<Method> methods_;
+};
+
+}  // namespace cr::hub

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "online/models/Json.h"
+
+namespace cr::hub {
+
+// One connection as the hub methods see it. Send and Close are safe from any thread and keep
+// their order; the login is set by the account methods once credentials were verified.
+class HubClient {
+  public:
+    struct Login {
+        int userId = 0;
+        // The session credential handed to this connection; sent as the user's Password.
+        std::string credential;
+    };
+
+    virtual ~HubClient() = default;
+
+    // Invokes a client method with the given argument array.
+    virtual void Send(const std::string& target, Json arguments) = 0;
+    // Sends the protocol's close message with this error and ends the connection.
+    virtual void Close(const std::string& error) = 0;
+    virtual const std::string& ConnectionId() const = 0;
+    virtual const std::string& RemoteAddress() const = 0;
+
+    std::optional<Login> CurrentLogin() const {
+        std::lock_guard lock(mutex_);
+        return login_;
+    }
+    void SetLogin(Login login) {
+        std::lock_guard lock(mutex_);
+        login_ = std::move(login);
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::optional<Login> login_;
+};
+
+}  // namespace cr::hub

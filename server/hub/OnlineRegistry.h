@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace cr::hub {
+
+class HubClient;
+
+// Every open connection and who is logged in on it: the number of players online, and the
+// list a broadcast walks. Safe from any thread.
+class OnlineRegistry {
+  public:
+    void Add(const std::shared_ptr<HubClient>& client);
+    void Remove(const HubClient* client);
+    void SetUser(const HubClient* client, int userId);
+
+    // Distinct users logged in on at least one connection.
+    int OnlineUsers() const;
+    int Connections() const;
+    // A snapshot, so a broadcast sends outside the lock.
+    std::vector<std::shared_ptr<HubClient>> Clients() const;
+
+  private:
+    struct Entry {
+        std::weak_ptr<HubClient> client;
+        int userId = 0;
+    };
+
+    void Forget(int userId);
+
+    mutable std::mutex mutex_;
+    std::unordered_map<const HubClient*, Entry> clients_;
+    std::unordered_map<int, int> connectionsPerUser_;
+};
+
+}  // namespace cr::hub

@@ -1,0 +1,97 @@
+#include "hub/ProgressService.h"
+
+#include "log/Log.h"
+#include "online/models/ProfilMach.h"
+
+namespace cr::hub {
+
+ProgressService::ProgressService(Store& store, const BadgeBook& badges, const UserFactory& users,
+                                 OnlineRegistry& online, const HubSettings& settings)
+    : store_(store), badges_(badges), users_(users), online_(online), settings_(settings) {}
+
+void ProgressService::ChooseBadge(int accountId, BadgeKind kind, int badgeId) {
+    if (users_.IsOpen(accountId, kind, badgeId)) {
+        store_.SetActiveBadge(accountId, kind, badgeId);
+    } else {
+        Log::Info("account " + std::to_string(accountId) + " chose locked badge " +
+                  std::to_string(badgeId));
+    }
+}
+
+void ProgressService::UnlockBadges(HubClient& client, const AccountRow& account) {
+    for (BadgeKind kind : {BadgeKind::Pin, BadgeKind::Stripe}) {
+        for (const auto& badge : badges_.Badges(kind)) {
+            if (badge.requirement == Requirements::DefaultNull || !BadgeBook::Met(badge, account) ||
+                !store_.UnlockBadge(account.id, kind, badge.id)) {
+                continue;
+            }
+            if (kind == BadgeKind::Pin) {
+                client.Send("OpenPin",
+                            Json::array({UserFactory::MakeBadge<Pin>(badge, true).ToJson()}));
+            } else {
+                client.Send("OpenStripes",
+                            Json::array({UserFactory::MakeBadge<Stripe>(badge, true).ToJson()}));
+            }
+        }
+    }
+}
+
+void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
+    auto login = client.CurrentLogin();
+    if (!login) {
+        Log::Info("update ignored on " + client.ConnectionId() + ": not logged in");
+        return;
+    }
+    if (update.IdUser != login->userId) {
+        Log::Warn("update for user " + std::to_string(update.IdUser) + " refused on " +
+                  client.ConnectionId() + " (logged in as " + std::to_string(login->userId) + ")");
+        return;
+    }
+    ProgressDelta delta;
+    switch (update.InfoUpdate) {
+        case EnumUpdate::Case:
+            delta = {.openCases = 1, .xp = kXpCase};
+            break;
+        case EnumUpdate::Roulette:
+            delta = {.bettingRoulette = 1, .xp = kXpRoulette};
+            break;
+        case EnumUpdate::Craft:
+            delta = {.createdCraft = 1, .xp = kXpCraft};
+            break;
+        case EnumUpdate::Contracts:
+            delta = {.createdContracts = 1, .xp = kXpContracts};
+            break;
+        case EnumUpdate::TimeInGame:
+            delta = {.timeInGame = kSecondsPerPeriod, .xp = kXpTimeInGame};
+            break;
+        case EnumUpdate::Pin:
+            ChooseBadge(login->userId, BadgeKind::Pin, update.ActivePin);
+            break;
+        case EnumUpdate::Stripe:
+            ChooseBadge(login->userId, BadgeKind::Stripe, update.ActiveStripe);
+            break;
+        default:
+            Log::Info("update of unknown kind " +
+                      std::to_string(static_cast<int>(update.InfoUpdate)) + " ignored on " +
+                      client.ConnectionId());
+            return;
+    }
+    auto result =
+        store_.AddProgress(login->userId, delta, settings_.clock(), settings_.timeCreditGap);
+    if (!result) return;
+    int levelBefore = ProfilMach::UserLvl(result->xpBefore);
+    int levelAfter = ProfilMach::UserLvl(result->account.xp);
+    int reward = 0;
+    for (int level = levelBefore + 1; level <= levelAfter; ++level) reward += LevelReward(level);
+    // The game shows the level of its last record plus one, so this comes first.
+    if (levelAfter > levelBefore) client.Send("LevelUp", Json::array({reward}));
+    UnlockBadges(client, result->account);
+    auto account = store_.FindById(login->userId);
+    if (!account) return;
+    client.Send(
+        "UpdateInfo",
+        Json::array({users_.Build(*account, login->credential, client.ConnectionId()).ToJson(),
+                     online_.OnlineUsers()}));
+}
+
+}  // namespace cr::hub

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "badges/BadgeBook.h"
+#include "hub/HubClient.h"
+#include "hub/HubSettings.h"
+#include "hub/OnlineRegistry.h"
+#include "hub/UserFactory.h"
+#include "online/models/Update.h"
+
+namespace cr::hub {
+
+// Statistics events: counters and experience per kind, time in game at most once per period,
+// level-ups with their coin reward, badge unlocks, and the refreshed user record.
+class ProgressService {
+  public:
+    // Experience each kind of event earns.
+    static constexpr int kXpCase = 10;
+    static constexpr int kXpRoulette = 10;
+    static constexpr int kXpCraft = 15;
+    static constexpr int kXpContracts = 20;
+    static constexpr int kXpTimeInGame = 5;
+    static constexpr int kSecondsPerPeriod = 60;
+    // Coins for reaching level n: n times this.
+    static constexpr int kRewardPerLevel = 100;
+
+    ProgressService(Store& store, const BadgeBook& badges, const UserFactory& users,
+                    OnlineRegistry& online, const HubSettings& settings);
+
+    void UpdateInfo(HubClient& client, const Update& update);
+
+    static int LevelReward(int level) { return level * kRewardPerLevel; }
+
+  private:
+    void ChooseBadge(int accountId, BadgeKind kind, int badgeId);
+    void UnlockBadges(HubClient& client, const AccountRow& account);
+
+    Store& store_;
+    const BadgeBook& badges_;
+    const UserFactory& users_;
+    OnlineRegistry& online_;
+    const HubSettings& settings_;
+};
+
+}  // namespace cr::hub

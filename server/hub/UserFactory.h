@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "badges/BadgeBook.h"
+#include "online/models/Pin.h"
+#include "online/models/Stripe.h"
+#include "online/models/User.h"
+#include "store/Store.h"
+
+namespace cr::hub {
+
+// Builds the User record the hub sends: counters from the store, every badge of the book
+// with its unlock flag, the ranks as Status, and the session credential as Password.
+class UserFactory {
+  public:
+    UserFactory(Store& store, const BadgeBook& badges);
+
+    User Build(const AccountRow& account, const std::string& credential,
+               const std::string& connectionId) const;
+    // A Pin or Stripe record of one badge of the book.
+    template <class Badge>
+    static Badge MakeBadge(const BadgeDefinition& badge, bool open) {
+        return Badge{badge.id, open, badge.requirement, badge.quantity};
+    }
+    int DefaultBadge(BadgeKind kind) const { return badges_.DefaultBadge(kind); }
+    // Whether the badge is open for the account: open from the start, or unlocked.
+    bool IsOpen(int accountId, BadgeKind kind, int badgeId) const;
+
+  private:
+    template <class Badge>
+    std::vector<Badge> BadgeList(int accountId, BadgeKind kind) const;
+
+    Store& store_;
+    const BadgeBook& badges_;
+};
+
+}  // namespace cr::hub

@@ -1,0 +1,202 @@
+#include "net/HubServer.h"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "auth/Secrets.h"
+#include "log/Log.h"
+#include "net/Negotiations.h"
+#include "net/WebSocketSession.h"
+
+namespace cr::hub {
+namespace {
+
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+constexpr auto kNoThrow = asio::as_tuple(asio::use_awaitable);
+
+// Ends a detached coroutine quietly, but never silently: a fault is one line of the log.
+void LogFault(std::exception_ptr fault) {
+    if (!fault) return;
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("connection fault: ") + e.what());
+    }
+}
+
+http::response<http::string_body> MakeResponse(const HttpReply& reply, unsigned version,
+                                               bool keepAlive) {
+    http::response<http::string_body> response{static_cast<http::status>(reply.status), version};
+    response.set(http::field::server, "caseroll-hub");
+    response.set(http::field::content_type, reply.contentType);
+    response.set(http::field::cache_control, "no-cache");
+    response.body() = reply.body;
+    response.keep_alive(keepAlive);
+    response.prepare_payload();
+    return response;
+}
+
+}  // namespace
+
+struct HubServer::Impl {
+    Impl(const Hub& hub_, Options options_)
+        : hub(hub_),
+          options(options_),
+          io(options.networkThreads),
+          workers(static_cast<std::size_t>(std::max(1, options.accountWorkers))),
+          acceptor(io) {
+        routes.Add("POST", "/hub/negotiate",
+                   [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
+    }
+
+    asio::awaitable<void> Accept();
+    asio::awaitable<void> Serve(tcp::socket socket);
+    // The connection id the upgrade may open, or nothing when its token is not live.
+    std::optional<std::string> ConnectionFor(const HttpRequest& request);
+
+    const Hub& hub;
+    Options options;
+    asio::io_context io;
+    asio::thread_pool workers;
+    tcp::acceptor acceptor;
+    Negotiations negotiations;
+    HttpRoutes routes;
+    std::vector<std::thread> threads;
+};
+
+asio::awaitable<void> HubServer::Impl::Accept() {
+    for (;;) {
+        auto [ec, socket] = co_await acceptor.async_accept(asio::make_strand(io), kNoThrow);
+        if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+        if (ec) {
+            // Out of descriptors, most likely: wait a moment rather than spin.
+            Log::Error("accept failed: " + ec.message());
+            asio::steady_timer pause(io, std::chrono::milliseconds(100));
+            co_await pause.async_wait(kNoThrow);
+            continue;
+        }
+        auto executor = socket.get_executor();
+        asio::co_spawn(executor, Serve(std::move(socket)), LogFault);
+    }
+}
+
+std::optional<std::string> HubServer::Impl::ConnectionFor(const HttpRequest& request) {
+    auto id = request.query.find("id");
+    // A client that skips negotiation opens its connection directly.
+    if (id == request.query.end()) return Secrets::NewId();
+    return negotiations.Claim(id->second);
+}
+
+asio::awaitable<void> HubServer::Impl::Serve(tcp::socket socket) {
+    beast::error_code ec;
+    auto endpoint = socket.remote_endpoint(ec);
+    std::string remote = ec ? "unknown" : endpoint.address().to_string();
+    beast::tcp_stream stream(std::move(socket));
+    beast::flat_buffer buffer;
+    for (;;) {
+        http::request_parser<http::string_body> parser;
+        parser.body_limit(options.limits.maxHttpBody);
+        parser.header_limit(16 * 1024);
+        stream.expires_after(options.limits.handshakeTimeout);
+        auto [readError, size] = co_await http::async_read(stream, buffer, parser, kNoThrow);
+        if (readError) {
+            if (readError != http::error::end_of_stream && readError != beast::error::timeout) {
+                Log::Info("http request from " + remote + " refused: " + readError.message());
+            }
+            co_return;
+        }
+        auto request = parser.release();
+        std::string target(request.target());
+        auto question = target.find('?');
+        HttpRequest view{std::string(request.method_string()), target.substr(0, question),
+                         question == std::string::npos
+                             ? std::map<std::string, std::string>{}
+                             : HttpRoutes::ParseQuery(target.substr(question + 1)),
+                         request.body(), remote};
+
+        HttpReply reply{404, "text/plain", "Not Found"};
+        if (beast::websocket::is_upgrade(request)) {
+            if (view.path == "/hub") {
+                auto connectionId = ConnectionFor(view);
+                if (connectionId) {
+                    stream.expires_never();
+                    auto session = std::make_shared<WebSocketSession>(
+                        std::move(stream), std::move(*connectionId), remote,
+                        SessionContext{hub, options.limits, workers});
+                    co_await session->Run(std::move(request));
+                    co_return;
+                }
+                Log::Info("websocket from " + remote + " refused: no live negotiation");
+                reply.body = "No Connection with that ID";
+            }
+        } else {
+            reply = routes.Handle(view);
+        }
+        bool keepAlive = request.keep_alive() && !beast::websocket::is_upgrade(request);
+        auto response = MakeResponse(reply, request.version(), keepAlive);
+        auto [writeError, written] = co_await http::async_write(stream, response, kNoThrow);
+        if (writeError || !keepAlive) {
+            stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+            co_return;
+        }
+    }
+}
+
+HubServer::HubServer(const Hub& hub, Options options)
+    : impl_(std::make_unique<Impl>(hub, options)) {}
+
+HubServer::~HubServer() {
+    Stop();
+}
+
+HttpRoutes& HubServer::Routes() {
+    return impl_->routes;
+}
+
+unsigned short HubServer::Listen(const std::string& host, unsigned short port) {
+    beast::error_code ec;
+    auto address = asio::ip::make_address(host, ec);
+    if (ec) throw std::runtime_error("not an address: " + host);
+    tcp::endpoint endpoint(address, port);
+    auto& acceptor = impl_->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " +
+                                 ec.message());
+    }
+    return acceptor.local_endpoint().port();
+}
+
+void HubServer::Start() {
+    asio::co_spawn(impl_->io, impl_->Accept(), LogFault);
+    for (int i = 0; i < std::max(1, impl_->options.networkThreads); ++i) {
+        impl_->threads.emplace_back([this] { impl_->io.run(); });
+    }
+}
+
+void HubServer::Stop() {
+    if (!impl_) return;
+    impl_->io.stop();
+    for (auto& thread : impl_->threads) thread.join();
+    impl_->threads.clear();
+    impl_->workers.join();
+    beast::error_code ignored;
+    impl_->acceptor.close(ignored);
+}
+
+}  // namespace cr::hub

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "net/ConnectionLimits.h"
+#include "net/HttpRoutes.h"
+
+namespace cr::hub {
+
+class Hub;
+
+// The hub's one port: POST /hub/negotiate and the WebSocket at /hub, plus whatever other
+// HTTP services are added to Routes(). Many connections per network thread; the account
+// methods run on a small pool of workers of their own.
+class HubServer {
+  public:
+    struct Options {
+        ConnectionLimits limits;
+        int networkThreads = 2;
+        int accountWorkers = 2;
+    };
+
+    HubServer(const Hub& hub, Options options);
+    ~HubServer();
+    HubServer(const HubServer&) = delete;
+    HubServer& operator=(const HubServer&) = delete;
+
+    HttpRoutes& Routes();
+    // Binds the address; the port actually bound (useful with port 0). Throws
+    // std::runtime_error when the address cannot be bound.
+    unsigned short Listen(const std::string& host, unsigned short port);
+    // Serves on background threads until Stop.
+    void Start();
+    void Stop();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cr::hub

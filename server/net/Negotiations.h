@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "net/HttpRoutes.h"
+
+namespace cr::hub {
+
+// Connections offered by POST /hub/negotiate and not yet opened. A token is good for one
+// WebSocket within a minute; the table has a ceiling so a flood of negotiations cannot grow it.
+class Negotiations {
+  public:
+    struct Offer {
+        std::string connectionId;
+        std::string connectionToken;
+    };
+
+    // Nothing when the table is full of live offers.
+    std::optional<Offer> Make(int negotiateVersion);
+    // The connection id of a live offer, which is used up.
+    std::optional<std::string> Claim(const std::string& token);
+
+    // The POST /hub/negotiate service.
+    HttpReply Negotiate(const HttpRequest& request);
+
+  private:
+    struct Pending {
+        std::string connectionId;
+        std::int64_t expires = 0;
+    };
+
+    static std::int64_t Now();
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Pending> pending_;
+};
+
+}  // namespace cr::hub

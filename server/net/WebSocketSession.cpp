@@ -1,0 +1,303 @@
+#include "net/WebSocketSession.h"
+
+#include <algorithm>
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/websocket/error.hpp>
+
+#include "log/Log.h"
+
+namespace cr::hub {
+namespace {
+
+namespace websocket = beast::websocket;
+constexpr auto kNoThrow = asio::as_tuple(asio::use_awaitable);
+
+std::string Seconds(std::chrono::milliseconds time) {
+    auto tenths = time.count() / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
+           " s";
+}
+
+}  // namespace
+
+WebSocketSession::WebSocketSession(beast::tcp_stream stream, std::string connectionId,
+                                   std::string remote, SessionContext context)
+    : ws_(std::move(stream)),
+      connectionId_(std::move(connectionId)),
+      remote_(std::move(remote)),
+      context_(context),
+      rate_(context.limits.maxRate, context.limits.maxRate * 2),
+      watchdogTimer_(ws_.get_executor()) {}
+
+asio::awaitable<void> WebSocketSession::Run(Request upgrade) {
+    const ConnectionLimits& limits = context_.limits;
+    websocket::stream_base::timeout timeout{};
+    timeout.handshake_timeout = limits.handshakeTimeout;
+    timeout.idle_timeout = websocket::stream_base::none();  // the watchdog decides
+    timeout.keep_alive_pings = false;
+    ws_.set_option(timeout);
+    ws_.read_message_max(limits.maxMessage);
+    ws_.auto_fragment(false);
+
+    auto [ec] = co_await ws_.async_accept(upgrade, kNoThrow);
+    if (ec) {
+        Note("upgrade failed: " + ec.message());
+        co_return;
+    }
+    auto self = shared_from_this();
+    context_.hub.Online().Add(self);
+    started_ = lastReceived_ = lastQueued_ = Clock::now();
+    Note("opened from " + remote_);
+    asio::co_spawn(
+        ws_.get_executor(), [self]() -> asio::awaitable<void> { co_await self->Watchdog(); },
+        asio::detached);
+
+    co_await ReadLoop();
+
+    ended_ = true;
+    watchdogTimer_.cancel();
+    queue_.clear();
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    context_.hub.Online().Remove(this);
+}
+
+asio::awaitable<void> WebSocketSession::ReadLoop() {
+    beast::flat_buffer buffer;
+    for (;;) {
+        auto [ec, size] = co_await ws_.async_read(buffer, kNoThrow);
+        if (ec) {
+            if (ended_) co_return;  // dropped; the reason is logged
+            if (ec == websocket::error::closed) {
+                Note("closed");
+            } else if (ec == websocket::error::message_too_big) {
+                Note("closed: incoming message above " +
+                     std::to_string(context_.limits.maxMessage) + " bytes");
+            } else {
+                Note("ended: " + ec.message());
+            }
+            co_return;
+        }
+        lastReceived_ = Clock::now();
+        if (closing_) {
+            buffer.consume(size);
+            continue;
+        }
+        const auto* data = static_cast<const char*>(buffer.cdata().data());
+        reader_.Append(std::string_view(data, buffer.size()));
+        buffer.consume(size);
+        while (auto record = reader_.Next()) {
+            if (!co_await Dispatch(*record)) break;
+        }
+        if (!closing_ && reader_.Pending() > context_.limits.maxMessage) {
+            Note("unfinished record above " + std::to_string(context_.limits.maxMessage) +
+                 " bytes");
+            CloseAfterWrites("Connection closed with an error. The message is too large.");
+        }
+    }
+}
+
+bool WebSocketSession::Handshake(const std::string& record) {
+    std::string error;
+    auto request = signalr::ParseHandshake(record, error);
+    if (request && request->protocol != "json") {
+        error = "The protocol '" + request->protocol + "' is not supported.";
+    } else if (request && request->version != 1) {
+        error = "The server does not support version " + std::to_string(request->version) +
+                " of the '" + request->protocol + "' protocol.";
+    }
+    if (!error.empty()) {
+        Note("handshake refused: " + error);
+        Queue(signalr::HandshakeResponse(error));
+        CloseAfterWrites("");
+        return false;
+    }
+    handshaken_ = true;
+    Queue(signalr::HandshakeResponse(std::nullopt));
+    return true;
+}
+
+asio::awaitable<bool> WebSocketSession::Dispatch(const std::string& record) {
+    if (closing_) co_return false;
+    if (!handshaken_) co_return Handshake(record);
+    std::string error;
+    auto message = signalr::ParseMessage(record, error);
+    if (!message) {
+        Note("malformed message: " + error);
+        CloseAfterWrites("Connection closed with an error. " + error);
+        co_return false;
+    }
+    switch (static_cast<signalr::MessageType>(message->type)) {
+        case signalr::MessageType::Invocation:
+            if (!rate_.Take(Clock::now())) {
+                Note("closed: too many invocations");
+                CloseAfterWrites("Connection closed with an error. Too many invocations.");
+                co_return false;
+            }
+            co_await Invoke(*message);
+            break;
+        case signalr::MessageType::StreamInvocation:
+            Reply(message->invocationId, "Streaming hub methods are not supported.");
+            break;
+        case signalr::MessageType::Close:
+            CloseAfterWrites("");
+            co_return false;
+        case signalr::MessageType::Ping:
+        case signalr::MessageType::Completion:
+        case signalr::MessageType::StreamItem:
+        case signalr::MessageType::CancelInvocation:
+            break;
+        default:
+            Note("message of unknown type " + std::to_string(message->type) + " ignored");
+            break;
+    }
+    co_return true;
+}
+
+asio::awaitable<void> WebSocketSession::Invoke(const signalr::Message& message) {
+    const Hub::Method* method = context_.hub.Find(message.target);
+    if (!method) {
+        Note("unknown method \"" + message.target.substr(0, 64) + "\"");
+        Reply(message.invocationId, "Unknown hub method '" + message.target + "'");
+        co_return;
+    }
+    if (message.arguments.size() != method->arguments) {
+        std::string text = "Invocation provides " + std::to_string(message.arguments.size()) +
+                           " argument(s) but target expects " + std::to_string(method->arguments) +
+                           ".";
+        Note(method->name + ": " + text);
+        Reply(message.invocationId, "Failed to invoke '" + method->name + "'. " + text);
+        co_return;
+    }
+    bool bound = false;
+    if (method->lane == Hub::Lane::Heavy) {
+        // Hashing takes tens of milliseconds: off the network threads, and this connection
+        // reads nothing more until it is done.
+        auto self = shared_from_this();
+        bound = co_await asio::co_spawn(
+            context_.workers,
+            [self, method, &message]() -> asio::awaitable<bool> {
+                co_return self->context_.hub.Invoke(*method, *self, message.arguments);
+            },
+            asio::use_awaitable);
+    } else {
+        bound = context_.hub.Invoke(*method, *this, message.arguments);
+    }
+    if (!bound) {
+        Reply(message.invocationId, "Failed to invoke '" + method->name + "'. Invalid arguments.");
+    } else if (message.invocationId) {
+        Queue(signalr::Completion(*message.invocationId, std::nullopt));
+    }
+}
+
+void WebSocketSession::Reply(const std::optional<std::string>& invocationId,
+                             const std::string& error) {
+    // Without an id the caller waits for nothing: the protocol leaves the error unreported.
+    if (invocationId) Queue(signalr::Completion(*invocationId, error));
+}
+
+void WebSocketSession::Send(const std::string& target, Json arguments) {
+    asio::dispatch(ws_.get_executor(), [self = shared_from_this(),
+                                        record = signalr::Invocation(target, arguments)]() mutable {
+        self->Queue(std::move(record));
+    });
+}
+
+void WebSocketSession::Close(const std::string& error) {
+    asio::dispatch(ws_.get_executor(),
+                   [self = shared_from_this(), error] { self->CloseAfterWrites(error); });
+}
+
+void WebSocketSession::Queue(std::string record) {
+    if (closing_ || ended_) return;
+    const std::size_t limit = context_.limits.sendBuffer;
+    queuedBytes_ += record.size();
+    queue_.push_back(std::move(record));
+    lastQueued_ = Clock::now();
+    if (queuedBytes_ > limit) {
+        if (!fullSince_) fullSince_ = lastQueued_;
+        if (queuedBytes_ > 4 * limit) return Drop("send buffer overflow");
+    }
+    WriteNext();
+}
+
+void WebSocketSession::WriteNext() {
+    if (writing_ || ended_) return;
+    if (queue_.empty()) {
+        if (closing_ && !closeStarted_) {
+            closeStarted_ = true;
+            ws_.async_close(websocket::close_code::normal,
+                            [self = shared_from_this()](beast::error_code) {});
+        }
+        return;
+    }
+    writing_ = true;
+    ws_.text(true);
+    ws_.async_write(asio::buffer(queue_.front()),
+                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->writing_ = false;
+                        if (ec || self->ended_) return;
+                        self->queuedBytes_ -= self->queue_.front().size();
+                        self->queue_.pop_front();
+                        if (self->queuedBytes_ <= self->context_.limits.sendBuffer) {
+                            self->fullSince_.reset();
+                        }
+                        self->WriteNext();
+                    });
+}
+
+void WebSocketSession::CloseAfterWrites(const std::string& error) {
+    if (closing_ || ended_) return;
+    if (handshaken_) {
+        Queue(signalr::Close(error.empty() ? std::nullopt : std::optional<std::string>(error)));
+    }
+    closing_ = true;
+    closingSince_ = Clock::now();
+    WriteNext();
+}
+
+void WebSocketSession::Drop(const std::string& why) {
+    if (ended_) return;
+    Note("dropped: " + why);
+    ended_ = true;
+    closing_ = true;
+    watchdogTimer_.cancel();
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+}
+
+asio::awaitable<void> WebSocketSession::Watchdog() {
+    const ConnectionLimits& limits = context_.limits;
+    auto tick = std::min({limits.pingInterval, limits.silenceTimeout, limits.handshakeTimeout,
+                          limits.slowClientTimeout}) /
+                4;
+    tick = std::clamp(tick, std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
+    while (!ended_) {
+        watchdogTimer_.expires_after(tick);
+        co_await watchdogTimer_.async_wait(kNoThrow);
+        if (ended_) break;
+        auto now = Clock::now();
+        if (!handshaken_ && !closing_ && now - started_ > limits.handshakeTimeout) {
+            Drop("no handshake within " + Seconds(limits.handshakeTimeout));
+        } else if (now - lastReceived_ > limits.silenceTimeout) {
+            Drop("silent for " + Seconds(limits.silenceTimeout));
+        } else if (fullSince_ && now - *fullSince_ > limits.slowClientTimeout) {
+            Drop("send buffer full for " + Seconds(limits.slowClientTimeout));
+        } else if (closingSince_ && now - *closingSince_ > limits.handshakeTimeout) {
+            Drop("close not completed");
+        } else if (handshaken_ && !closing_ && now - lastQueued_ >= limits.pingInterval) {
+            Queue(signalr::Ping());
+        }
+    }
+}
+
+void WebSocketSession::Note(const std::string& what) const {
+    Log::Info("connection " + connectionId_ + ": " + what);
+}
+
+}  // namespace cr::hub

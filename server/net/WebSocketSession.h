@@ -1,0 +1,96 @@
+#pragma once
+
+// Beast and Asio stay inside server/net: only HubServer.cpp and WebSocketSession.cpp include
+// this header.
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hub/Hub.h"
+#include "hub/HubClient.h"
+#include "net/ConnectionLimits.h"
+#include "net/TokenBucket.h"
+#include "signalr/HubProtocol.h"
+
+namespace cr::hub {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+
+// What every connection shares: the hub methods, the limits and the account workers.
+struct SessionContext {
+    const Hub& hub;
+    const ConnectionLimits& limits;
+    asio::thread_pool& workers;
+};
+
+// One hub connection over WebSocket: the handshake, then records in both directions. Its
+// read loop runs one invocation at a time; sends from any thread go through its strand into a
+// bounded queue with one write in flight. A watchdog sends pings and drops a client that stays
+// silent, never shakes hands or cannot keep up.
+class WebSocketSession : public HubClient, public std::enable_shared_from_this<WebSocketSession> {
+  public:
+    using Request = beast::http::request<beast::http::string_body>;
+
+    WebSocketSession(beast::tcp_stream stream, std::string connectionId, std::string remote,
+                     SessionContext context);
+
+    // Accepts the upgrade and serves the connection until it ends.
+    asio::awaitable<void> Run(Request upgrade);
+
+    void Send(const std::string& target, Json arguments) override;
+    void Close(const std::string& error) override;
+    const std::string& ConnectionId() const override { return connectionId_; }
+    const std::string& RemoteAddress() const override { return remote_; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    asio::awaitable<void> ReadLoop();
+    asio::awaitable<void> Watchdog();
+    // False when the connection is to end.
+    bool Handshake(const std::string& record);
+    asio::awaitable<bool> Dispatch(const std::string& record);
+    asio::awaitable<void> Invoke(const signalr::Message& message);
+    void Reply(const std::optional<std::string>& invocationId, const std::string& error);
+
+    // Only on the strand.
+    void Queue(std::string record);
+    void WriteNext();
+    void CloseAfterWrites(const std::string& error);
+    void Drop(const std::string& why);
+    void Note(const std::string& what) const;
+
+    beast::websocket::stream<beast::tcp_stream> ws_;
+    std::string connectionId_;
+    std::string remote_;
+    SessionContext context_;
+    signalr::RecordReader reader_;
+    TokenBucket rate_;
+    asio::steady_timer watchdogTimer_;
+
+    bool handshaken_ = false;
+    bool closing_ = false;  // a close is queued: no further records are accepted or sent
+    bool ended_ = false;
+    bool writing_ = false;
+    bool closeStarted_ = false;
+    std::deque<std::string> queue_;
+    std::size_t queuedBytes_ = 0;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point lastReceived_ = Clock::now();
+    Clock::time_point lastQueued_ = Clock::now();
+    std::optional<Clock::time_point> fullSince_;
+    std::optional<Clock::time_point> closingSince_;
+};
+
+}  // namespace cr::hub

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cr::hub {
+
+// One account as the store keeps it. The password is only ever held as its argon2id hash.
+struct AccountRow {
+    int id = 0;
+    std::string mail;
+    std::string nicename;
+    std::string passwordHash;
+    bool confirmed = false;
+    int xp = 0;
+    int openCases = 0;
+    int bettingRoulette = 0;
+    int createdContracts = 0;
+    int createdCraft = 0;
+    int createdCase = 0;
+    int timeInGame = 0;
+    int achievementsReceived = 0;
+    int activePin = 0;
+    int activeStripes = 0;
+    std::int64_t chatBlocking = 0;
+    std::int64_t vip = 0;
+    std::int64_t superVip = 0;
+    bool moderation = false;
+    bool administration = false;
+};
+
+// The pending e-mail confirmation of an account; code 0 means none is pending.
+struct ConfirmationState {
+    int code = 0;
+    std::int64_t expires = 0;
+    int wrongAttempts = 0;
+    std::int64_t lastResend = 0;
+};
+
+// What one statistics event adds to an account.
+struct ProgressDelta {
+    int openCases = 0;
+    int bettingRoulette = 0;
+    int createdContracts = 0;
+    int createdCraft = 0;
+    int timeInGame = 0;
+    int xp = 0;
+};
+
+enum class BadgeKind { Pin, Stripe };
+
+}  // namespace cr::hub

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/AccountRow.h"
+
+namespace cr::hub {
+
+// A store that cannot do what was asked (disk full, damaged file): the request fails, the hub
+// goes on.
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the hub keeps accounts, counters, badges and sessions. Every operation is atomic and
+// safe from any thread. Addresses are passed already normalised; nicknames are unique without
+// regard to letter case.
+class Store {
+  public:
+    virtual ~Store() = default;
+
+    enum class CreateOutcome { Created, MailTaken, NicenameTaken };
+    struct NewAccount {
+        std::string mail;
+        std::string nicename;
+        // The nickname folded to lower case: what uniqueness is decided on.
+        std::string nicenameKey;
+        std::string passwordHash;
+        int activePin = 0;
+        int activeStripes = 0;
+    };
+    virtual CreateOutcome CreateAccount(const NewAccount& account, int& id) = 0;
+    virtual std::optional<AccountRow> FindByMail(const std::string& mail) = 0;
+    virtual std::optional<AccountRow> FindById(int id) = 0;
+    virtual bool NicenameTaken(const std::string& nicenameKey) = 0;
+
+    struct ProgressResult {
+        AccountRow account;
+        int xpBefore = 0;
+        // False when time in game was asked for within timeGap of the last credit.
+        bool applied = false;
+    };
+    // Adds the delta; a delta with time in game applies only when the last time credit is at
+    // least timeGap seconds before now.
+    virtual std::optional<ProgressResult> AddProgress(int id, const ProgressDelta& delta,
+                                                      std::int64_t now, std::int64_t timeGap) = 0;
+    virtual void SetActiveBadge(int id, BadgeKind kind, int badgeId) = 0;
+    virtual std::vector<int> UnlockedBadges(int id, BadgeKind kind) = 0;
+    // True when the badge was locked until now; an unlock also counts one achievement.
+    virtual bool UnlockBadge(int id, BadgeKind kind, int badgeId) = 0;
+
+    virtual ConfirmationState Confirmation(int id) = 0;
+    virtual void SetConfirmation(int id, const ConfirmationState& state) = 0;
+    virtual void MarkConfirmed(int id) = 0;
+
+    // Sessions are kept by the hash of their credential only; the oldest beyond a few per
+    // account are dropped.
+    virtual void AddSession(int id, const std::string& credentialHash, std::int64_t expires) = 0;
+    virtual std::optional<int> SessionOwner(const std::string& credentialHash,
+                                            std::int64_t now) = 0;
+};
+
+}  // namespace cr::hub
