@@ -1,9 +1,9 @@
 #include "net/HubServer.h"
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -24,7 +24,6 @@ namespace {
 
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
-constexpr auto kNoThrow = asio::as_tuple(asio::use_awaitable);
 
 // Ends a detached coroutine quietly, but never silently: a fault is one line of the log.
 void LogFault(std::exception_ptr fault) {
@@ -78,13 +77,15 @@ struct HubServer::Impl {
 
 asio::awaitable<void> HubServer::Impl::Accept() {
     for (;;) {
-        auto [ec, socket] = co_await acceptor.async_accept(asio::make_strand(io), kNoThrow);
+        beast::error_code ec;
+        tcp::socket socket = co_await acceptor.async_accept(
+            asio::make_strand(io), asio::redirect_error(asio::use_awaitable, ec));
         if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
         if (ec) {
             // Out of descriptors, most likely: wait a moment rather than spin.
             Log::Error("accept failed: " + ec.message());
             asio::steady_timer pause(io, std::chrono::milliseconds(100));
-            co_await pause.async_wait(kNoThrow);
+            co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
             continue;
         }
         auto executor = socket.get_executor();
@@ -110,7 +111,9 @@ asio::awaitable<void> HubServer::Impl::Serve(tcp::socket socket) {
         parser.body_limit(options.limits.maxHttpBody);
         parser.header_limit(16 * 1024);
         stream.expires_after(options.limits.handshakeTimeout);
-        auto [readError, size] = co_await http::async_read(stream, buffer, parser, kNoThrow);
+        beast::error_code readError;
+        co_await http::async_read(stream, buffer, parser,
+                                  asio::redirect_error(asio::use_awaitable, readError));
         if (readError) {
             if (readError != http::error::end_of_stream && readError != beast::error::timeout) {
                 Log::Info("http request from " + remote + " refused: " + readError.message());
@@ -135,7 +138,10 @@ asio::awaitable<void> HubServer::Impl::Serve(tcp::socket socket) {
                     auto session = std::make_shared<WebSocketSession>(
                         std::move(stream), std::move(*connectionId), remote,
                         SessionContext{hub, options.limits, workers});
-                    co_await session->Run(std::move(request));
+                    auto executor = session->get_executor();
+                    asio::co_spawn(executor,
+                                   WebSocketSession::Run(std::move(session), std::move(request)),
+                                   LogFault);
                     co_return;
                 }
                 Log::Info("websocket from " + remote + " refused: no live negotiation");
@@ -146,7 +152,9 @@ asio::awaitable<void> HubServer::Impl::Serve(tcp::socket socket) {
         }
         bool keepAlive = request.keep_alive() && !beast::websocket::is_upgrade(request);
         auto response = MakeResponse(reply, request.version(), keepAlive);
-        auto [writeError, written] = co_await http::async_write(stream, response, kNoThrow);
+        beast::error_code writeError;
+        co_await http::async_write(stream, response,
+                                   asio::redirect_error(asio::use_awaitable, writeError));
         if (writeError || !keepAlive) {
             stream.socket().shutdown(tcp::socket::shutdown_send, ec);
             co_return;

@@ -1,10 +1,10 @@
 #include "net/WebSocketSession.h"
 
 #include <algorithm>
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/redirect_error.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/websocket/error.hpp>
 
@@ -14,7 +14,6 @@ namespace cr::hub {
 namespace {
 
 namespace websocket = beast::websocket;
-constexpr auto kNoThrow = asio::as_tuple(asio::use_awaitable);
 
 std::string Seconds(std::chrono::milliseconds time) {
     auto tenths = time.count() / 100;
@@ -33,7 +32,12 @@ WebSocketSession::WebSocketSession(beast::tcp_stream stream, std::string connect
       rate_(context.limits.maxRate, context.limits.maxRate * 2),
       watchdogTimer_(ws_.get_executor()) {}
 
-asio::awaitable<void> WebSocketSession::Run(Request upgrade) {
+asio::awaitable<void> WebSocketSession::Run(std::shared_ptr<WebSocketSession> self,
+                                            Request upgrade) {
+    co_await self->Serve(std::move(upgrade));
+}
+
+asio::awaitable<void> WebSocketSession::Serve(Request upgrade) {
     const ConnectionLimits& limits = context_.limits;
     websocket::stream_base::timeout timeout{};
     timeout.handshake_timeout = limits.handshakeTimeout;
@@ -43,24 +47,21 @@ asio::awaitable<void> WebSocketSession::Run(Request upgrade) {
     ws_.read_message_max(limits.maxMessage);
     ws_.auto_fragment(false);
 
-    auto [ec] = co_await ws_.async_accept(upgrade, kNoThrow);
+    beast::error_code ec;
+    co_await ws_.async_accept(upgrade, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) {
         Note("upgrade failed: " + ec.message());
         co_return;
     }
-    auto self = shared_from_this();
-    context_.hub.Online().Add(self);
+    context_.hub.Online().Add(shared_from_this());
     started_ = lastReceived_ = lastQueued_ = Clock::now();
     Note("opened from " + remote_);
-    asio::co_spawn(
-        ws_.get_executor(), [self]() -> asio::awaitable<void> { co_await self->Watchdog(); },
-        asio::detached);
+    asio::co_spawn(ws_.get_executor(), Watchdog(shared_from_this()), asio::detached);
 
     co_await ReadLoop();
 
     ended_ = true;
     watchdogTimer_.cancel();
-    queue_.clear();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
     context_.hub.Online().Remove(this);
@@ -69,7 +70,9 @@ asio::awaitable<void> WebSocketSession::Run(Request upgrade) {
 asio::awaitable<void> WebSocketSession::ReadLoop() {
     beast::flat_buffer buffer;
     for (;;) {
-        auto [ec, size] = co_await ws_.async_read(buffer, kNoThrow);
+        beast::error_code ec;
+        std::size_t size =
+            co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
         if (ec) {
             if (ended_) co_return;  // dropped; the reason is logged
             if (ec == websocket::error::closed) {
@@ -177,12 +180,8 @@ asio::awaitable<void> WebSocketSession::Invoke(const signalr::Message& message) 
     if (method->lane == Hub::Lane::Heavy) {
         // Hashing takes tens of milliseconds: off the network threads, and this connection
         // reads nothing more until it is done.
-        auto self = shared_from_this();
         bound = co_await asio::co_spawn(
-            context_.workers,
-            [self, method, &message]() -> asio::awaitable<bool> {
-                co_return self->context_.hub.Invoke(*method, *self, message.arguments);
-            },
+            context_.workers, InvokeOnWorker(shared_from_this(), method, &message.arguments),
             asio::use_awaitable);
     } else {
         bound = context_.hub.Invoke(*method, *this, message.arguments);
@@ -192,6 +191,12 @@ asio::awaitable<void> WebSocketSession::Invoke(const signalr::Message& message) 
     } else if (message.invocationId) {
         Queue(signalr::Completion(*message.invocationId, std::nullopt));
     }
+}
+
+asio::awaitable<bool> WebSocketSession::InvokeOnWorker(std::shared_ptr<WebSocketSession> self,
+                                                       const Hub::Method* method,
+                                                       const Json* arguments) {
+    co_return self->context_.hub.Invoke(*method, *self, *arguments);
 }
 
 void WebSocketSession::Reply(const std::optional<std::string>& invocationId,
@@ -271,7 +276,9 @@ void WebSocketSession::Drop(const std::string& why) {
     beast::get_lowest_layer(ws_).socket().close(ignored);
 }
 
-asio::awaitable<void> WebSocketSession::Watchdog() {
+asio::awaitable<void> WebSocketSession::Watchdog(
+    [[maybe_unused]] std::shared_ptr<WebSocketSession> self) {
+    // The parameter keeps the session alive while this runs.
     const ConnectionLimits& limits = context_.limits;
     auto tick = std::min({limits.pingInterval, limits.silenceTimeout, limits.handshakeTimeout,
                           limits.slowClientTimeout}) /
@@ -279,7 +286,8 @@ asio::awaitable<void> WebSocketSession::Watchdog() {
     tick = std::clamp(tick, std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
     while (!ended_) {
         watchdogTimer_.expires_after(tick);
-        co_await watchdogTimer_.async_wait(kNoThrow);
+        beast::error_code ec;
+        co_await watchdogTimer_.async_wait(asio::redirect_error(asio::use_awaitable, ec));
         if (ended_) break;
         auto now = Clock::now();
         if (!handshaken_ && !closing_ && now - started_ > limits.handshakeTimeout) {

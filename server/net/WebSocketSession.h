@@ -45,8 +45,11 @@ class WebSocketSession : public HubClient, public std::enable_shared_from_this<W
     WebSocketSession(beast::tcp_stream stream, std::string connectionId, std::string remote,
                      SessionContext context);
 
-    // Accepts the upgrade and serves the connection until it ends.
-    asio::awaitable<void> Run(Request upgrade);
+    auto get_executor() { return ws_.get_executor(); }
+    // Accepts the upgrade and serves the connection until it ends. The session's coroutines
+    // hold it through a shared pointer parameter, never a lambda capture: under GCC 12 a
+    // captured pointer of a coroutine lambda run by co_spawn was released twice.
+    static asio::awaitable<void> Run(std::shared_ptr<WebSocketSession> self, Request upgrade);
 
     void Send(const std::string& target, Json arguments) override;
     void Close(const std::string& error) override;
@@ -56,8 +59,11 @@ class WebSocketSession : public HubClient, public std::enable_shared_from_this<W
   private:
     using Clock = std::chrono::steady_clock;
 
+    asio::awaitable<void> Serve(Request upgrade);
     asio::awaitable<void> ReadLoop();
-    asio::awaitable<void> Watchdog();
+    asio::awaitable<void> Watchdog(std::shared_ptr<WebSocketSession> self);
+    static asio::awaitable<bool> InvokeOnWorker(std::shared_ptr<WebSocketSession> self,
+                                                const Hub::Method* method, const Json* arguments);
     // False when the connection is to end.
     bool Handshake(const std::string& record);
     asio::awaitable<bool> Dispatch(const std::string& record);

@@ -1,0 +1,172 @@
+#include "HubTestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+
+namespace cr::hub::test {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+std::string Negotiate(asio::io_context& io, unsigned short port) {
+    tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    http::request<http::string_body> request{http::verb::post, "/hub/negotiate?negotiateVersion=1",
+                                             11};
+    request.set(http::field::host, "127.0.0.1");
+    request.prepare_payload();
+    http::write(socket, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response);
+    Json reply = ParseText(response.body());
+    EXPECT_EQ(response.result_int(), 200) << response.body();
+    return reply.value("connectionToken", std::string());
+}
+
+}  // namespace
+
+struct HubTestClient::Impl {
+    asio::io_context io;
+    beast::websocket::stream<beast::tcp_stream> ws{io};
+    beast::flat_buffer buffer;
+    std::deque<std::string> records;
+    std::string partial;
+    bool reading = false;
+    bool closed = false;
+
+    // Reads one WebSocket message into records; false on time-out or close.
+    bool Read(std::chrono::milliseconds timeout) {
+        if (closed) return false;
+        if (!reading) {
+            reading = true;
+            ws.async_read(buffer, [this](beast::error_code ec, std::size_t) {
+                reading = false;
+                if (ec) {
+                    closed = true;
+                    return;
+                }
+                partial += beast::buffers_to_string(buffer.data());
+                buffer.consume(buffer.size());
+                std::size_t end;
+                while ((end = partial.find('\x1e')) != std::string::npos) {
+                    records.push_back(partial.substr(0, end));
+                    partial.erase(0, end + 1);
+                }
+            });
+        }
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        io.restart();
+        // A read left pending by an earlier time-out finishes in a later call.
+        while (reading && std::chrono::steady_clock::now() < deadline) {
+            io.run_one_until(deadline);
+        }
+        return !reading && !closed;
+    }
+};
+
+HubTestClient::HubTestClient(unsigned short port, Options options)
+    : impl_(std::make_unique<Impl>()) {
+    std::string target = "/hub";
+    if (options.negotiate) target += "?id=" + Negotiate(impl_->io, port);
+    beast::get_lowest_layer(impl_->ws).connect({asio::ip::make_address("127.0.0.1"), port});
+    impl_->ws.handshake("127.0.0.1", target);
+    impl_->ws.text(true);
+    if (!options.handshake) return;
+    SendText(std::string(R"({"protocol":"json","version":1})") + '\x1e');
+    while (impl_->records.empty() && impl_->Read(5s)) {
+    }
+    EXPECT_FALSE(impl_->records.empty()) << "no handshake reply";
+    if (impl_->records.empty()) return;
+    handshakeReply_ = impl_->records.front();
+    impl_->records.pop_front();
+}
+
+HubTestClient::~HubTestClient() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(impl_->ws).socket().close(ignored);
+}
+
+void HubTestClient::SendText(const std::string& text) {
+    beast::error_code ec;
+    bool done = false;
+    impl_->ws.async_write(asio::buffer(text), [&](beast::error_code e, std::size_t) {
+        ec = e;
+        done = true;
+    });
+    impl_->io.restart();
+    while (!done) impl_->io.run_one();
+}
+
+void HubTestClient::Send(const std::string& target, Json arguments) {
+    SendText(CompactText(Json{{"type", 1}, {"target", target}, {"arguments", arguments}}) + '\x1e');
+}
+
+std::optional<Json> HubTestClient::Next(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (impl_->records.empty()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms || !impl_->Read(left)) return std::nullopt;
+    }
+    Json record = ParseText(impl_->records.front());
+    impl_->records.pop_front();
+    return record;
+}
+
+std::optional<Json> HubTestClient::NextNonPing(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        auto record = Next(std::max(left, 0ms));
+        if (!record || record->value("type", 0) != 6) return record;
+    }
+}
+
+Json HubTestClient::Expect(const std::string& target, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        auto record = NextNonPing(std::max(left, 0ms));
+        if (!record) {
+            ADD_FAILURE() << "no \"" << target << "\" from the hub";
+            return Json();
+        }
+        if (record->value("type", 0) == 1 && record->value("target", "") == target) {
+            return (*record)["arguments"];
+        }
+        skipped_.push_back(*record);
+    }
+}
+
+bool HubTestClient::WaitClosed(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!impl_->closed && std::chrono::steady_clock::now() < deadline) {
+        impl_->records.clear();
+        impl_->Read(std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()));
+    }
+    return impl_->closed;
+}
+
+bool HubTestClient::Quiet(std::chrono::milliseconds time) {
+    auto record = NextNonPing(time);
+    if (record) skipped_.push_back(*record);
+    return !record && !impl_->closed;
+}
+
+}  // namespace cr::hub::test

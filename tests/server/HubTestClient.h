@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/models/Json.h"
+
+namespace cr::hub::test {
+
+using namespace std::chrono_literals;
+
+// A bare SignalR client for the tests: it speaks exactly what it is told, so tests can send
+// what no real client would. Every wait is bounded.
+class HubTestClient {
+  public:
+    struct Options {
+        bool negotiate = true;
+        bool handshake = true;
+    };
+
+    explicit HubTestClient(unsigned short port) : HubTestClient(port, Options{}) {}
+    HubTestClient(unsigned short port, Options options);
+    ~HubTestClient();
+
+    // One WebSocket text message, exactly these bytes.
+    void SendText(const std::string& text);
+    // An invocation without result of a hub method.
+    void Send(const std::string& target, Json arguments);
+
+    // The next record from the hub (pings included), or nothing within the time.
+    std::optional<Json> Next(std::chrono::milliseconds timeout = 5s);
+    // The next invocation of the client method target, skipping pings and others; every record
+    // passed over is kept in Skipped(). Fails the test when none comes.
+    Json Expect(const std::string& target, std::chrono::milliseconds timeout = 5s);
+    // The next record that is not a ping.
+    std::optional<Json> NextNonPing(std::chrono::milliseconds timeout = 5s);
+    // Whether the hub closed the connection within the time (records before are dropped).
+    bool WaitClosed(std::chrono::milliseconds timeout = 5s);
+    // Whether the connection stays open and quiet (pings aside) for that long.
+    bool Quiet(std::chrono::milliseconds time);
+
+    const std::vector<Json>& Skipped() const { return skipped_; }
+    const std::string& HandshakeReply() const { return handshakeReply_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Json> skipped_;
+    std::string handshakeReply_;
+};
+
+}  // namespace cr::hub::test
