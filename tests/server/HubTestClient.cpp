@@ -80,7 +80,9 @@ struct HubTestClient::Impl {
 HubTestClient::HubTestClient(unsigned short port, Options options)
     : impl_(std::make_unique<Impl>()) {
     std::string target = "/hub";
-    if (options.negotiate) target += "?id=" + Negotiate(impl_->io, port);
+    if (options.negotiate) token_ = Negotiate(impl_->io, port);
+    if (options.id) token_ = *options.id;
+    if (!token_.empty()) target += "?id=" + token_;
     beast::get_lowest_layer(impl_->ws).connect({asio::ip::make_address("127.0.0.1"), port});
     impl_->ws.handshake("127.0.0.1", target);
     impl_->ws.text(true);

@@ -19,6 +19,8 @@ class HubTestClient {
     struct Options {
         bool negotiate = true;
         bool handshake = true;
+        // Opens /hub?id=this instead of negotiating.
+        std::optional<std::string> id;
     };
 
     explicit HubTestClient(unsigned short port) : HubTestClient(port, Options{}) {}
@@ -44,12 +46,15 @@ class HubTestClient {
 
     const std::vector<Json>& Skipped() const { return skipped_; }
     const std::string& HandshakeReply() const { return handshakeReply_; }
+    // The connection token negotiated for this connection.
+    const std::string& Token() const { return token_; }
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<Json> skipped_;
     std::string handshakeReply_;
+    std::string token_;
 };
 
 }  // namespace cr::hub::test

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "HubFixture.h"
+
+namespace cr::hub::test {
+namespace {
+
+const std::string kSeparator(1, '\x1e');
+
+// A client that sends nothing by itself, not even the handshake.
+HubTestClient::Options Raw(bool negotiate, std::optional<std::string> id = std::nullopt) {
+    HubTestClient::Options options;
+    options.negotiate = negotiate;
+    options.handshake = false;
+    options.id = std::move(id);
+    return options;
+}
+
+// Short limits, so the time-outs show within a test.
+class ConnectionTest : public HubFixture {
+  protected:
+    void Adjust(HubOptions& options) override {
+        options.limits.handshakeTimeout = 400ms;
+        options.limits.pingInterval = 100ms;
+        options.limits.silenceTimeout = 1000ms;
+        options.settings.minVersion = "1.2.0";
+    }
+
+    // Whether the hub still answers on this connection: a login attempt gets its one reply.
+    static bool Answers(HubTestClient& client) {
+        client.Send(
+            "Authorization",
+            Json::array({Json{{"Mail", "nobody@example.com"}, {"Password", "whatever it is"}}}));
+        auto record = client.NextNonPing(2s);
+        return record && (*record)["target"] == "ErrorAuthorization";
+    }
+};
+
+TEST_F(ConnectionTest, OldVersionIsToldToUpdateAndClosed) {
+    auto current = Connect();
+    current->Send("OnConnected", Json::array({"1.2.0"}));
+    EXPECT_TRUE(current->Quiet(200ms));
+
+    auto old = Connect();
+    old->Send("OnConnected", Json::array({"1.1.9"}));
+    Json notice = old->Expect("Disconnect");
+    ASSERT_TRUE(notice[0].is_string());
+    EXPECT_FALSE(notice[0].get<std::string>().empty());
+    auto close = old->NextNonPing();
+    ASSERT_TRUE(close);
+    EXPECT_EQ((*close)["type"], 7);
+    EXPECT_TRUE(old->WaitClosed());
+    EXPECT_TRUE(Answers(*current));
+}
+
+TEST_F(ConnectionTest, HubPingsAndDropsASilentClient) {
+    auto client = Connect();
+    auto ping = client->Next(1s);
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(*ping, (Json{{"type", 6}}));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(client->WaitClosed(5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 800ms);
+}
+
+TEST_F(ConnectionTest, ClientThatNeverShakesHandsIsDropped) {
+    auto client = Connect(Raw(true));
+    // A handshake without its separator is no handshake either.
+    client->SendText(R"({"protocol":"json","version":1})");
+    EXPECT_FALSE(client->Next(200ms));
+    EXPECT_TRUE(client->WaitClosed(2s));
+}
+
+TEST_F(ConnectionTest, RefusedHandshakesAreAnsweredWithTheirError) {
+    for (std::string handshake : {R"({"protocol":"messagepack","version":1})",
+                                  R"({"protocol":"json","version":2})", R"(not json)", R"([])"}) {
+        auto client = Connect(Raw(false));
+        client->SendText(handshake + kSeparator);
+        auto reply = client->Next();
+        ASSERT_TRUE(reply) << handshake;
+        EXPECT_TRUE((*reply)["error"].is_string()) << handshake;
+        EXPECT_TRUE(client->WaitClosed()) << handshake;
+    }
+}
+
+TEST_F(ConnectionTest, HandshakeAndRecordsMayShareAFrame) {
+    auto client = Connect(Raw(false));
+    client->SendText(
+        R"({"protocol":"json","version":1})" + kSeparator +
+        R"({"type":1,"target":"Authorization","arguments":[{"Mail":"","Password":"x"}]})" +
+        kSeparator + R"({"type":6})" + kSeparator);
+    EXPECT_EQ(client->Next(), Json::object());
+    EXPECT_EQ(client->Expect("ErrorAuthorization"), Json::array({0}));
+}
+
+TEST_F(ConnectionTest, MalformedRecordsCloseWithTheProtocolsCloseMessage) {
+    for (std::string record : {R"({"type":1,"target":"Authorization","arguments":[)",
+                               R"("just a string")", R"({"target":"Authorization"})",
+                               R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})"}) {
+        auto client = Connect();
+        client->SendText(record + kSeparator);
+        auto close = client->NextNonPing();
+        ASSERT_TRUE(close) << record;
+        EXPECT_EQ((*close)["type"], 7) << record;
+        EXPECT_TRUE((*close)["error"].is_string()) << record;
+        EXPECT_TRUE(client->WaitClosed()) << record;
+    }
+    EXPECT_TRUE(Answers(*Connect()));
+}
+
+TEST_F(ConnectionTest, UnknownTypesMethodsAndBadArgumentsLeaveTheConnectionUp) {
+    auto client = Connect();
+    client->SendText(R"({"type":99,"whatever":true})" + kSeparator);
+    client->Send("NoSuchMethod", Json::array({1}));
+    client->Send("Authorization", Json::array({1, 2}));
+    client->Send("Authorization", Json::array({"not a record"}));
+    client->Send("Authorization", Json::array({Json{{"Mail", 5}, {"Password", "x"}}}));
+    client->Send("UpdateInfo", Json::array({Json{{"IdUser", "one"}}}));
+    EXPECT_TRUE(Answers(*client)) << "each was ignored without a reply";
+
+    // With an invocation id the caller waits, so it gets an error completion.
+    struct Case {
+        const char* target;
+        Json arguments;
+    } cases[] = {{"NoSuchMethod", Json::array()},
+                 {"Authorization", Json::array({1, 2})},
+                 {"Registration", Json::array({true})}};
+    int id = 0;
+    for (const auto& c : cases) {
+        std::string invocationId = std::to_string(++id);
+        client->SendText(CompactText(Json{{"type", 1},
+                                          {"invocationId", invocationId},
+                                          {"target", c.target},
+                                          {"arguments", c.arguments}}) +
+                         kSeparator);
+        auto completion = client->NextNonPing();
+        ASSERT_TRUE(completion) << c.target;
+        EXPECT_EQ((*completion)["type"], 3) << c.target;
+        EXPECT_EQ((*completion)["invocationId"], invocationId);
+        EXPECT_TRUE((*completion)["error"].is_string()) << c.target;
+    }
+    EXPECT_TRUE(Answers(*client));
+}
+
+TEST_F(ConnectionTest, OversizedMessagesAndUnendedRecordsClose) {
+    auto big = Connect();
+    big->SendText(R"({"type":1,"target":"X","arguments":[")" + std::string(33 * 1024, 'a') +
+                  R"("]})" + kSeparator);
+    EXPECT_TRUE(big->WaitClosed());
+
+    // Below the frame limit each time, but the record never ends.
+    auto endless = Connect();
+    endless->SendText(R"({"type":1,"target":"X","arguments":[")");
+    for (int i = 0; i < 3; ++i) endless->SendText(std::string(16 * 1024, 'a'));
+    auto close = endless->NextNonPing();
+    ASSERT_TRUE(close);
+    EXPECT_EQ((*close)["type"], 7);
+    EXPECT_TRUE(endless->WaitClosed());
+    EXPECT_TRUE(Answers(*Connect()));
+}
+
+TEST_F(ConnectionTest, FloodOfInvocationsIsClosed) {
+    auto flood = Connect();
+    auto bystander = Connect();
+    std::string burst;
+    for (int i = 0; i < 300; ++i)
+        burst += R"({"type":1,"target":"NoSuchMethod","arguments":[]})" + kSeparator;
+    flood->SendText(burst);
+    auto close = flood->NextNonPing();
+    ASSERT_TRUE(close);
+    EXPECT_EQ((*close)["type"], 7);
+    EXPECT_TRUE(flood->WaitClosed());
+    EXPECT_TRUE(Answers(*bystander));
+}
+
+TEST_F(ConnectionTest, CloseFromTheClientEndsTheConnection) {
+    auto client = Connect();
+    client->SendText(R"({"type":7})" + kSeparator);
+    EXPECT_TRUE(client->WaitClosed());
+}
+
+TEST_F(ConnectionTest, UpgradeNeedsALiveNegotiationToken) {
+    HubTestClient first(hub_->Port());
+    EXPECT_EQ(first.HandshakeReply(), "{}");
+    // A token is good for one connection, and a made-up one for none.
+    for (const std::string& token : {first.Token(), std::string("made-up")}) {
+        EXPECT_THROW(HubTestClient(hub_->Port(), Raw(false, token)), std::exception) << token;
+    }
+}
+
+}  // namespace
+}  // namespace cr::hub::test
