@@ -67,7 +67,8 @@ const Hub::Method* Hub::Find(const std::string& name) const {
 bool Hub::Invoke(const Method& method, HubClient& client, const Json& arguments) const {
     try {
         return method.call(client, arguments);
-    } catch (const StoreError& e) {
+    } catch (const std::exception& e) {
+        // A damaged store or a full disk fails this request only; the hub goes on.
         Log::Error(method.name + " failed on " + client.ConnectionId() + ": " + e.what());
         return true;
     }

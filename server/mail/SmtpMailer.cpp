@@ -115,7 +115,15 @@ bool SmtpMailer::Send(const Mail& mail) {
                      "Content-Transfer-Encoding: 8bit\r\n\r\n" +
                      DotStuffed(mail.body) + ".",
                  250, "message");
-        smtp.Say("QUIT", 221, "QUIT");
+        // The mail is accepted now; a lost goodbye changes nothing.
+        try {
+            smtp.Say("QUIT", 221, "QUIT");
+        } catch (const std::exception&) {
+        }
+    } catch (const boost::system::system_error& e) {
+        Log::Error("mail for " + mail.to + " not sent by " + host_ + ":" + port_ + ": " +
+                   e.code().message());
+        return false;
     } catch (const std::exception& e) {
         Log::Error("mail for " + mail.to + " not sent by " + host_ + ":" + port_ + ": " + e.what());
         return false;
