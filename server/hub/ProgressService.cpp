@@ -1,5 +1,7 @@
 #include "hub/ProgressService.h"
 
+#include <algorithm>
+
 #include "log/Log.h"
 #include "online/models/ProfilMach.h"
 
@@ -20,8 +22,12 @@ void ProgressService::ChooseBadge(int accountId, BadgeKind kind, int badgeId) {
 
 void ProgressService::UnlockBadges(HubClient& client, const AccountRow& account) {
     for (BadgeKind kind : {BadgeKind::Pin, BadgeKind::Stripe}) {
+        // Most updates unlock nothing: look at what is still locked before writing.
+        auto unlocked = store_.UnlockedBadges(account.id, kind);
         for (const auto& badge : badges_.Badges(kind)) {
-            if (badge.requirement == Requirements::DefaultNull || !BadgeBook::Met(badge, account) ||
+            if (badge.requirement == Requirements::DefaultNull ||
+                std::find(unlocked.begin(), unlocked.end(), badge.id) != unlocked.end() ||
+                !BadgeBook::Met(badge, account) ||
                 !store_.UnlockBadge(account.id, kind, badge.id)) {
                 continue;
             }
