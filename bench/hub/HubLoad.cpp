@@ -43,6 +43,7 @@ struct Settings {
     double seconds = 20;
     int intervalMs = 1000;
     int threads = 2;
+    int hubThreads = 0;  // 0: the hub's own default
     std::string hub = CASEROLL_HUB_BINARY;
 };
 
@@ -176,8 +177,10 @@ pid_t StartHub(const Settings& settings, const std::filesystem::path& data, unsi
     pid_t pid = fork();
     if (pid == 0) {
         std::freopen(log.c_str(), "w", stderr);
+        std::string threads = std::to_string(settings.hubThreads);
         execl(settings.hub.c_str(), settings.hub.c_str(), "--listen", "127.0.0.1:0", "--data-dir",
-              data.c_str(), "--hash-cost", "minimal", static_cast<char*>(nullptr));
+              data.c_str(), "--hash-cost", "minimal", "--threads", threads.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     for (int i = 0; i < 100 && port == 0; ++i) {
@@ -208,6 +211,8 @@ int main(int argc, char** argv) {
     app.add_option("--interval-ms", run.settings.intervalMs, "Time between one client's updates")
         ->capture_default_str();
     app.add_option("--threads", run.settings.threads, "Load threads")->capture_default_str();
+    app.add_option("--hub-threads", run.settings.hubThreads,
+                   "The hub's network threads (0: its default)");
     app.add_option("--hub", run.settings.hub, "The caseroll-hub program")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 

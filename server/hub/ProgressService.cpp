@@ -20,10 +20,11 @@ void ProgressService::ChooseBadge(int accountId, BadgeKind kind, int badgeId) {
     }
 }
 
-void ProgressService::UnlockBadges(HubClient& client, const AccountRow& account) {
+UserFactory::Unlocked ProgressService::UnlockBadges(HubClient& client, const AccountRow& account,
+                                                    UserFactory::Unlocked all, bool& changed) {
     for (BadgeKind kind : {BadgeKind::Pin, BadgeKind::Stripe}) {
         // Most updates unlock nothing: look at what is still locked before writing.
-        auto unlocked = store_.UnlockedBadges(account.id, kind);
+        auto& unlocked = kind == BadgeKind::Pin ? all.pins : all.stripes;
         for (const auto& badge : badges_.Badges(kind)) {
             if (badge.requirement == Requirements::DefaultNull ||
                 std::find(unlocked.begin(), unlocked.end(), badge.id) != unlocked.end() ||
@@ -31,6 +32,8 @@ void ProgressService::UnlockBadges(HubClient& client, const AccountRow& account)
                 !store_.UnlockBadge(account.id, kind, badge.id)) {
                 continue;
             }
+            unlocked.push_back(badge.id);
+            changed = true;
             if (kind == BadgeKind::Pin) {
                 client.Send("OpenPin",
                             Json::array({UserFactory::MakeBadge<Pin>(badge, true).ToJson()}));
@@ -40,6 +43,7 @@ void ProgressService::UnlockBadges(HubClient& client, const AccountRow& account)
             }
         }
     }
+    return all;
 }
 
 void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
@@ -91,13 +95,18 @@ void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
     for (int level = levelBefore + 1; level <= levelAfter; ++level) reward += LevelReward(level);
     // The game shows the level of its last record plus one, so this comes first.
     if (levelAfter > levelBefore) client.Send("LevelUp", Json::array({reward}));
-    UnlockBadges(client, result->account);
-    auto account = store_.FindById(login->userId);
+    bool unlockedMore = false;
+    auto unlocked =
+        UnlockBadges(client, result->account, {std::move(result->pins), std::move(result->stripes)},
+                     unlockedMore);
+    // An unlock also counted an achievement.
+    auto account = unlockedMore ? store_.FindById(login->userId) : std::move(result->account);
     if (!account) return;
     client.Send(
         "UpdateInfo",
-        Json::array({users_.Build(*account, login->credential, client.ConnectionId()).ToJson(),
-                     online_.OnlineUsers()}));
+        Json::array(
+            {users_.Build(*account, login->credential, client.ConnectionId(), unlocked).ToJson(),
+             online_.OnlineUsers()}));
 }
 
 }  // namespace cr::hub

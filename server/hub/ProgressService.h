@@ -32,7 +32,9 @@ class ProgressService {
 
   private:
     void ChooseBadge(int accountId, BadgeKind kind, int badgeId);
-    void UnlockBadges(HubClient& client, const AccountRow& account);
+    // Unlocks what the account now meets and tells the client; the badges unlocked after.
+    UserFactory::Unlocked UnlockBadges(HubClient& client, const AccountRow& account,
+                                       UserFactory::Unlocked unlocked, bool& changed);
 
     Store& store_;
     const BadgeBook& badges_;

@@ -14,8 +14,7 @@ bool Contains(const std::vector<int>& ids, int id) {
 UserFactory::UserFactory(Store& store, const BadgeBook& badges) : store_(store), badges_(badges) {}
 
 template <class Badge>
-std::vector<Badge> UserFactory::BadgeList(int accountId, BadgeKind kind) const {
-    auto unlocked = store_.UnlockedBadges(accountId, kind);
+std::vector<Badge> UserFactory::BadgeList(BadgeKind kind, const std::vector<int>& unlocked) const {
     std::vector<Badge> list;
     for (const auto& badge : badges_.Badges(kind)) {
         bool open = badge.requirement == Requirements::DefaultNull || Contains(unlocked, badge.id);
@@ -33,6 +32,13 @@ bool UserFactory::IsOpen(int accountId, BadgeKind kind, int badgeId) const {
 
 User UserFactory::Build(const AccountRow& account, const std::string& credential,
                         const std::string& connectionId) const {
+    Unlocked unlocked{store_.UnlockedBadges(account.id, BadgeKind::Pin),
+                      store_.UnlockedBadges(account.id, BadgeKind::Stripe)};
+    return Build(account, credential, connectionId, unlocked);
+}
+
+User UserFactory::Build(const AccountRow& account, const std::string& credential,
+                        const std::string& connectionId, const Unlocked& unlocked) const {
     User user;
     user.Mail = account.mail;
     user.Password = credential;
@@ -45,8 +51,8 @@ User UserFactory::Build(const AccountRow& account, const std::string& credential
     user.Xp = account.xp;
     user.ChatBlocking = account.chatBlocking;
 
-    user.SetPins(BadgeList<Pin>(account.id, BadgeKind::Pin));
-    user.SetStripes(BadgeList<Stripe>(account.id, BadgeKind::Stripe));
+    user.SetPins(BadgeList<Pin>(BadgeKind::Pin, unlocked.pins));
+    user.SetStripes(BadgeList<Stripe>(BadgeKind::Stripe, unlocked.stripes));
     user.SetUserStatus(
         Status{account.vip, account.superVip, account.moderation, account.administration});
 

@@ -16,8 +16,17 @@ class UserFactory {
   public:
     UserFactory(Store& store, const BadgeBook& badges);
 
+    // The unlocked badges of each kind, as the store lists them.
+    struct Unlocked {
+        std::vector<int> pins;
+        std::vector<int> stripes;
+    };
+
     User Build(const AccountRow& account, const std::string& credential,
                const std::string& connectionId) const;
+    // The same with the unlocked badges already at hand.
+    User Build(const AccountRow& account, const std::string& credential,
+               const std::string& connectionId, const Unlocked& unlocked) const;
     // A Pin or Stripe record of one badge of the book.
     template <class Badge>
     static Badge MakeBadge(const BadgeDefinition& badge, bool open) {
@@ -29,7 +38,7 @@ class UserFactory {
 
   private:
     template <class Badge>
-    std::vector<Badge> BadgeList(int accountId, BadgeKind kind) const;
+    std::vector<Badge> BadgeList(BadgeKind kind, const std::vector<int>& unlocked) const;
 
     Store& store_;
     const BadgeBook& badges_;

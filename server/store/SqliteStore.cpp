@@ -51,13 +51,26 @@ CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id, created)
 CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires);
 )";
 
+// The columns ReadAccount reads, in its order.
 constexpr const char* kAccountColumns =
-    "SELECT id, mail, nicename, password_hash, confirmed, xp, open_cases, betting_roulette, "
+    "id, mail, nicename, password_hash, confirmed, xp, open_cases, betting_roulette, "
     "created_contracts, created_craft, created_case, time_in_game, achievements, active_pin, "
-    "active_stripes, chat_blocking, vip, super_vip, moderation, administration FROM accounts ";
+    "active_stripes, chat_blocking, vip, super_vip, moderation, administration";
 
 std::string AccountQuery(const char* where) {
-    return std::string(kAccountColumns) + where;
+    return std::string("SELECT ") + kAccountColumns + " FROM accounts " + where;
+}
+
+// One statement per update: time in game only once per gap, and the row comes back.
+std::string AddProgressQuery() {
+    return std::string(
+               "UPDATE accounts SET open_cases = open_cases + ?2, "
+               "betting_roulette = betting_roulette + ?3, "
+               "created_contracts = created_contracts + ?4, created_craft = created_craft + ?5, "
+               "time_in_game = time_in_game + ?6, xp = xp + ?7, "
+               "last_time_credit = CASE WHEN ?6 > 0 THEN ?8 ELSE last_time_credit END "
+               "WHERE id = ?1 AND (?6 = 0 OR ?8 - last_time_credit >= ?9) RETURNING ") +
+           kAccountColumns;
 }
 
 int Narrow(std::int64_t value) {
@@ -75,14 +88,7 @@ struct SqliteStore::Statements {
           nicenameExists(db, "SELECT 1 FROM accounts WHERE nicename_key = ?1"),
           byMail(db, AccountQuery("WHERE mail = ?1").c_str()),
           byId(db, AccountQuery("WHERE id = ?1").c_str()),
-          lastTimeCredit(db, "SELECT last_time_credit FROM accounts WHERE id = ?1"),
-          addProgress(db,
-                      "UPDATE accounts SET open_cases = open_cases + ?2, "
-                      "betting_roulette = betting_roulette + ?3, "
-                      "created_contracts = created_contracts + ?4, "
-                      "created_craft = created_craft + ?5, time_in_game = time_in_game + ?6, "
-                      "xp = xp + ?7, last_time_credit = CASE WHEN ?6 > 0 THEN ?8 "
-                      "ELSE last_time_credit END WHERE id = ?1"),
+          addProgress(db, AddProgressQuery().c_str()),
           setPin(db, "UPDATE accounts SET active_pin = ?2 WHERE id = ?1"),
           setStripe(db, "UPDATE accounts SET active_stripes = ?2 WHERE id = ?1"),
           badges(db,
@@ -116,10 +122,9 @@ struct SqliteStore::Statements {
           commit(db, "COMMIT"),
           rollback(db, "ROLLBACK") {}
 
-    SqliteStatement insertAccount, mailExists, nicenameExists, byMail, byId, lastTimeCredit,
-        addProgress, setPin, setStripe, badges, unlock, countAchievement, confirmation,
-        setConfirmation, markConfirmed, insertSession, pruneSessions, dropExpiredSessions,
-        sessionOwner, begin, commit, rollback;
+    SqliteStatement insertAccount, mailExists, nicenameExists, byMail, byId, addProgress, setPin,
+        setStripe, badges, unlock, countAchievement, confirmation, setConfirmation, markConfirmed,
+        insertSession, pruneSessions, dropExpiredSessions, sessionOwner, begin, commit, rollback;
 };
 
 SqliteStore::SqliteStore(const std::string& path) {
@@ -222,27 +227,27 @@ std::optional<Store::ProgressResult> SqliteStore::AddProgress(int id, const Prog
                                                               std::int64_t timeGap) {
     std::lock_guard lock(mutex_);
     auto& s = *statements_;
-    auto before = ReadAccount(s.byId.Reset().Bind(1, id));
-    if (!before) return std::nullopt;
-    ProgressResult result{*before, before->xp, true};
-    if (delta.timeInGame > 0) {
-        s.lastTimeCredit.Reset().Bind(1, id).Step();
-        std::int64_t last = s.lastTimeCredit.Int(0);
-        s.lastTimeCredit.Reset();
-        if (now - last < timeGap) result.applied = false;
+    auto after = ReadAccount(s.addProgress.Reset()
+                                 .Bind(1, id)
+                                 .Bind(2, delta.openCases)
+                                 .Bind(3, delta.bettingRoulette)
+                                 .Bind(4, delta.createdContracts)
+                                 .Bind(5, delta.createdCraft)
+                                 .Bind(6, delta.timeInGame)
+                                 .Bind(7, delta.xp)
+                                 .Bind(8, now)
+                                 .Bind(9, timeGap));
+    std::optional<ProgressResult> result;
+    if (after) {
+        result = ProgressResult{*after, after->xp - delta.xp, true, {}, {}};
+    } else if (auto unchanged = ReadAccount(s.byId.Reset().Bind(1, id))) {
+        // Time in game within the gap: nothing changed.
+        result = ProgressResult{*unchanged, unchanged->xp, false, {}, {}};
+    } else {
+        return std::nullopt;
     }
-    if (!result.applied) return result;
-    s.addProgress.Reset()
-        .Bind(1, id)
-        .Bind(2, delta.openCases)
-        .Bind(3, delta.bettingRoulette)
-        .Bind(4, delta.createdContracts)
-        .Bind(5, delta.createdCraft)
-        .Bind(6, delta.timeInGame)
-        .Bind(7, delta.xp)
-        .Bind(8, now)
-        .Run();
-    result.account = *ReadAccount(s.byId.Reset().Bind(1, id));
+    result->pins = BadgesLocked(id, BadgeKind::Pin);
+    result->stripes = BadgesLocked(id, BadgeKind::Stripe);
     return result;
 }
 
@@ -254,6 +259,10 @@ void SqliteStore::SetActiveBadge(int id, BadgeKind kind, int badgeId) {
 
 std::vector<int> SqliteStore::UnlockedBadges(int id, BadgeKind kind) {
     std::lock_guard lock(mutex_);
+    return BadgesLocked(id, kind);
+}
+
+std::vector<int> SqliteStore::BadgesLocked(int id, BadgeKind kind) {
     auto& s = statements_->badges.Reset().Bind(1, id).Bind(2, static_cast<int>(kind));
     std::vector<int> ids;
     while (s.Step()) ids.push_back(Narrow(s.Int(0)));

@@ -40,6 +40,8 @@ class SqliteStore : public Store {
 
     void Execute(const char* sql);
     std::optional<AccountRow> ReadAccount(SqliteStatement& statement);
+    // With the lock held.
+    std::vector<int> BadgesLocked(int id, BadgeKind kind);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

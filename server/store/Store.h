@@ -44,6 +44,9 @@ class Store {
         int xpBefore = 0;
         // False when time in game was asked for within timeGap of the last credit.
         bool applied = false;
+        // The badges unlocked so far, read with the counters: one trip to the store.
+        std::vector<int> pins;
+        std::vector<int> stripes;
     };
     // Adds the delta; a delta with time in game applies only when the last time credit is at
     // least timeGap seconds before now.
