@@ -116,6 +116,9 @@ TEST_F(ConnectionTest, UnknownTypesMethodsAndBadArgumentsLeaveTheConnectionUp) {
     client->Send("Authorization", Json::array({"not a record"}));
     client->Send("Authorization", Json::array({Json{{"Mail", 5}, {"Password", "x"}}}));
     client->Send("UpdateInfo", Json::array({Json{{"IdUser", "one"}}}));
+    // Deep nesting within the size limit.
+    client->SendText(R"({"type":1,"target":"Registration","arguments":[)" +
+                     std::string(10000, '[') + std::string(10000, ']') + "]}" + kSeparator);
     EXPECT_TRUE(Answers(*client)) << "each was ignored without a reply";
 
     // With an invocation id the caller waits, so it gets an error completion.
