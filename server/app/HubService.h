@@ -9,7 +9,7 @@ namespace cr::hub {
 // The whole hub assembled from its options: store, mail, badge book, hub methods and the
 // server on its port. Tests start one on port 0 with a temporary store.
 class HubService {
-  public:
+public:
     // Opens the store and binds the port; throws std::runtime_error naming what failed.
     explicit HubService(HubOptions options);
     ~HubService();
@@ -18,7 +18,7 @@ class HubService {
     const HubOptions& Options() const;
     void Stop();
 
-  private:
+private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };

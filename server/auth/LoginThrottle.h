@@ -11,14 +11,14 @@ namespace cr::hub {
 // too many failures is refused until its window ends. Safe from any thread; the table is
 // pruned as it grows, so a flood of keys cannot grow it without bound.
 class LoginThrottle {
-  public:
+public:
     LoginThrottle(int maxFailures, std::int64_t windowSeconds);
 
     bool Allowed(const std::string& key, std::int64_t now);
     void Failed(const std::string& key, std::int64_t now);
     void Succeeded(const std::string& key);
 
-  private:
+private:
     struct Entry {
         int failures = 0;
         std::int64_t windowStart = 0;

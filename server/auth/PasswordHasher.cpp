@@ -9,13 +9,13 @@ namespace {
 
 // Holds one hashing slot for the length of a scope.
 class Slot {
-  public:
+public:
     explicit Slot(std::counting_semaphore<64>& slots) : slots_(slots) { slots_.acquire(); }
     ~Slot() { slots_.release(); }
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
 
-  private:
+private:
     std::counting_semaphore<64>& slots_;
 };
 

@@ -9,7 +9,7 @@ namespace cr::hub {
 // argon2id password hashes. Each hash takes tens of megabytes for a moment, so only a few
 // run at once; callers beyond that wait their turn.
 class PasswordHasher {
-  public:
+public:
     enum class Cost {
         Interactive,  // libsodium's interactive limits: the default
         Moderate,     // slower and stronger
@@ -24,7 +24,7 @@ class PasswordHasher {
 
     static bool ParseCost(const std::string& name, Cost& cost);
 
-  private:
+private:
     unsigned long long opsLimit_;
     std::size_t memLimit_;
     std::counting_semaphore<64> slots_;

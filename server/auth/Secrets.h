@@ -6,7 +6,7 @@ namespace cr::hub {
 
 // Random values from libsodium: session credentials, connection ids, confirmation codes.
 class Secrets {
-  public:
+public:
     // 32 random bytes as URL-safe base64: the credential a logged-in client sends back.
     static std::string NewCredential();
     // What the store keeps of a credential: its BLAKE2b hash in hex.

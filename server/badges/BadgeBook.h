@@ -17,7 +17,7 @@ struct BadgeDefinition {
 // Every pin and stripe the hub knows, with what unlocks each, read from content/badges.json.
 // A badge of requirement DefaultNull is open to every player from the start.
 class BadgeBook {
-  public:
+public:
     BadgeBook() = default;
     BadgeBook(std::vector<BadgeDefinition> pins, std::vector<BadgeDefinition> stripes);
 
@@ -32,7 +32,7 @@ class BadgeBook {
 
     static bool Met(const BadgeDefinition& badge, const AccountRow& account);
 
-  private:
+private:
     std::vector<BadgeDefinition> pins_;
     std::vector<BadgeDefinition> stripes_;
 };

@@ -7,7 +7,7 @@ namespace cr::hub {
 
 // The hub's rules for what a player may type into the account forms.
 class AccountRules {
-  public:
+public:
     static constexpr std::size_t kMinPassword = 8;   // characters
     static constexpr std::size_t kMinNicename = 3;   // characters
     static constexpr std::size_t kMaxNicename = 16;  // characters

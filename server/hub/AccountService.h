@@ -20,7 +20,7 @@ namespace cr::hub {
 // exactly one reply, with a code the game knows. These methods hash or verify passwords, so
 // the hub runs them off its network threads.
 class AccountService {
-  public:
+public:
     struct Dependencies {
         Store& store;
         PasswordHasher& hasher;
@@ -47,7 +47,7 @@ class AccountService {
     std::optional<Verified> Verify(HubClient& client, const IUserAuthorization& credentials,
                                    Refusal& refusal);
 
-  private:
+private:
     std::int64_t Now() const { return settings_.clock(); }
     std::string NewSession(int accountId);
     void LogIn(HubClient& client, int accountId, const std::string& credential);

@@ -14,7 +14,7 @@ namespace cr::hub {
 // The hub methods clients may invoke, by name, with their argument count and the lane they
 // run on. New methods (the chat) are one more entry of the table.
 class Hub {
-  public:
+public:
     enum class Lane {
         Inline,  // quick: runs on the connection's network thread
         Heavy,   // hashes passwords or sends mail: runs on the account workers
@@ -45,7 +45,7 @@ class Hub {
 
     OnlineRegistry& Online() const { return deps_.online; }
 
-  private:
+private:
     void OnConnected(HubClient& client, const WireText& version) const;
 
     Dependencies deps_;

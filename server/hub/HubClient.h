@@ -11,7 +11,7 @@ namespace cr::hub {
 // One connection as the hub methods see it. Send and Close are safe from any thread and keep
 // their order; the login is set by the account methods once credentials were verified.
 class HubClient {
-  public:
+public:
     struct Login {
         int userId = 0;
         // The session credential handed to this connection; sent as the user's Password.
@@ -36,7 +36,7 @@ class HubClient {
         login_ = std::move(login);
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::optional<Login> login_;
 };

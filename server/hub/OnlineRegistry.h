@@ -12,7 +12,7 @@ class HubClient;
 // Every open connection and who is logged in on it: the number of players online, and the
 // list a broadcast walks. Safe from any thread.
 class OnlineRegistry {
-  public:
+public:
     void Add(const std::shared_ptr<HubClient>& client);
     void Remove(const HubClient* client);
     void SetUser(const HubClient* client, int userId);
@@ -23,7 +23,7 @@ class OnlineRegistry {
     // A snapshot, so a broadcast sends outside the lock.
     std::vector<std::shared_ptr<HubClient>> Clients() const;
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<HubClient> client;
         int userId = 0;

@@ -12,7 +12,7 @@ namespace cr::hub {
 // Statistics events: counters and experience per kind, time in game at most once per period,
 // level-ups with their coin reward, badge unlocks, and the refreshed user record.
 class ProgressService {
-  public:
+public:
     // Experience each kind of event earns.
     static constexpr int kXpCase = 10;
     static constexpr int kXpRoulette = 10;
@@ -30,7 +30,7 @@ class ProgressService {
 
     static int LevelReward(int level) { return level * kRewardPerLevel; }
 
-  private:
+private:
     void ChooseBadge(int accountId, BadgeKind kind, int badgeId);
     // Unlocks what the account now meets and tells the client; the badges unlocked after.
     UserFactory::Unlocked UnlockBadges(HubClient& client, const AccountRow& account,

@@ -13,7 +13,7 @@ namespace cr::hub {
 // Builds the User record the hub sends: counters from the store, every badge of the book
 // with its unlock flag, the ranks as Status, and the session credential as Password.
 class UserFactory {
-  public:
+public:
     UserFactory(Store& store, const BadgeBook& badges);
 
     // The unlocked badges of each kind, as the store lists them.
@@ -36,7 +36,7 @@ class UserFactory {
     // Whether the badge is open for the account: open from the start, or unlocked.
     bool IsOpen(int accountId, BadgeKind kind, int badgeId) const;
 
-  private:
+private:
     template <class Badge>
     std::vector<Badge> BadgeList(BadgeKind kind, const std::vector<int>& unlocked) const;
 

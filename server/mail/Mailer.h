@@ -6,7 +6,7 @@ namespace cr::hub {
 
 // Delivers mail; may block for the length of one delivery. Safe from any thread.
 class Mailer {
-  public:
+public:
     virtual ~Mailer() = default;
     // False when the mail could not be handed on; the reason is logged.
     virtual bool Send(const Mail& mail) = 0;

@@ -46,7 +46,7 @@ std::string DotStuffed(const std::string& body) {
 }
 
 class Conversation {
-  public:
+public:
     Conversation(asio::io_context& io) : socket_(io) {}
 
     void Open(const std::string& host, const std::string& port) {
@@ -63,7 +63,7 @@ class Conversation {
         Expect(expected, step);
     }
 
-  private:
+private:
     // Reads one reply, with its continuation lines, and checks its code.
     void Expect(int expected, const char* step) {
         for (;;) {

@@ -23,7 +23,7 @@ struct HttpReply {
 // The plain HTTP services of the hub, by method and path: negotiation today; the time,
 // promo code and skin picture services are further entries.
 class HttpRoutes {
-  public:
+public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
 
     void Add(const std::string& method, const std::string& path, Handler handler);
@@ -32,7 +32,7 @@ class HttpRoutes {
     // Splits "a=1&b=2" into its decoded pairs.
     static std::map<std::string, std::string> ParseQuery(const std::string& query);
 
-  private:
+private:
     std::map<std::string, std::map<std::string, Handler>> routes_;  // path, then method
 };
 

@@ -14,7 +14,7 @@ class Hub;
 // HTTP services are added to Routes(). Many connections per network thread; the account
 // methods run on a small pool of workers of their own.
 class HubServer {
-  public:
+public:
     struct Options {
         ConnectionLimits limits;
         int networkThreads = 2;
@@ -34,7 +34,7 @@ class HubServer {
     void Start();
     void Stop();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -13,7 +13,7 @@ namespace cr::hub {
 // Connections offered by POST /hub/negotiate and not yet opened. A token is good for one
 // WebSocket within a minute; the table has a ceiling so a flood of negotiations cannot grow it.
 class Negotiations {
-  public:
+public:
     struct Offer {
         std::string connectionId;
         std::string connectionToken;
@@ -27,7 +27,7 @@ class Negotiations {
     // The POST /hub/negotiate service.
     HttpReply Negotiate(const HttpRequest& request);
 
-  private:
+private:
     struct Pending {
         std::string connectionId;
         std::int64_t expires = 0;

@@ -7,7 +7,7 @@ namespace cr::hub {
 
 // Allows a steady rate of events with short bursts; a rate of 0 allows everything.
 class TokenBucket {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     TokenBucket(double perSecond, double burst) : rate_(perSecond), burst_(burst), tokens_(burst) {}
@@ -22,7 +22,7 @@ class TokenBucket {
         return true;
     }
 
-  private:
+private:
     double rate_;
     double burst_;
     double tokens_;

@@ -39,7 +39,7 @@ struct SessionContext {
 // bounded queue with one write in flight. A watchdog sends pings and drops a client that stays
 // silent, never shakes hands or cannot keep up.
 class WebSocketSession : public HubClient, public std::enable_shared_from_this<WebSocketSession> {
-  public:
+public:
     using Request = beast::http::request<beast::http::string_body>;
 
     WebSocketSession(beast::tcp_stream stream, std::string connectionId, std::string remote,
@@ -56,7 +56,7 @@ class WebSocketSession : public HubClient, public std::enable_shared_from_this<W
     const std::string& ConnectionId() const override { return connectionId_; }
     const std::string& RemoteAddress() const override { return remote_; }
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
 
     asio::awaitable<void> Serve(Request upgrade);

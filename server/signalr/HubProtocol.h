@@ -36,14 +36,14 @@ struct HandshakeRequest {
 // Collects the text of incoming frames and hands out complete records; a record may span
 // frames and a frame may hold several records.
 class RecordReader {
-  public:
+public:
     void Append(std::string_view data) { pending_.append(data); }
     // The next complete record without its separator, if one is complete.
     std::optional<std::string> Next();
     // Bytes waiting for their separator.
     std::size_t Pending() const { return pending_.size() - start_; }
 
-  private:
+private:
     std::string pending_;
     std::size_t start_ = 0;
 };

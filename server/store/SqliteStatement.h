@@ -10,7 +10,7 @@ namespace cr::hub {
 
 // One prepared statement, reset after every use. Values only ever enter SQL through Bind.
 class SqliteStatement {
-  public:
+public:
     SqliteStatement(sqlite3* db, const char* sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
@@ -31,7 +31,7 @@ class SqliteStatement {
     std::int64_t Int(int column) const;
     std::string String(int column) const;
 
-  private:
+private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
 };

@@ -15,7 +15,7 @@ class SqliteStatement;
 // The store in one SQLite file (write-ahead log). One connection, used under a lock; every
 // statement is prepared once and reused.
 class SqliteStore : public Store {
-  public:
+public:
     // Opens or creates the file and its tables; throws StoreError when it cannot.
     explicit SqliteStore(const std::string& path);
     ~SqliteStore() override;
@@ -35,7 +35,7 @@ class SqliteStore : public Store {
     void AddSession(int id, const std::string& credentialHash, std::int64_t expires) override;
     std::optional<int> SessionOwner(const std::string& credentialHash, std::int64_t now) override;
 
-  private:
+private:
     struct Statements;
 
     void Execute(const char* sql);

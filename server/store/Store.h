@@ -13,7 +13,7 @@ namespace cr::hub {
 // A store that cannot do what was asked (disk full, damaged file): the request fails, the hub
 // goes on.
 class StoreError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -21,7 +21,7 @@ class StoreError : public std::runtime_error {
 // safe from any thread. Addresses are passed already normalised; nicknames are unique without
 // regard to letter case.
 class Store {
-  public:
+public:
     virtual ~Store() = default;
 
     enum class CreateOutcome { Created, MailTaken, NicenameTaken };

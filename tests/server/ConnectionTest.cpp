@@ -18,7 +18,7 @@ HubTestClient::Options Raw(bool negotiate, std::optional<std::string> id = std::
 
 // Short limits, so the time-outs show within a test.
 class ConnectionTest : public HubFixture {
-  protected:
+protected:
     void Adjust(HubOptions& options) override {
         options.limits.handshakeTimeout = 400ms;
         options.limits.pingInterval = 100ms;

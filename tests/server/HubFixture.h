@@ -15,7 +15,7 @@ namespace cr::hub::test {
 // A real hub on a loopback port with a temporary store and outbox, a clock the test moves, and
 // the cheapest password hashes.
 class HubFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
     // Lets a fixture change the options before the hub starts.

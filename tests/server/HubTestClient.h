@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 // A bare SignalR client for the tests: it speaks exactly what it is told, so tests can send
 // what no real client would. Every wait is bounded.
 class HubTestClient {
-  public:
+public:
     struct Options {
         bool negotiate = true;
         bool handshake = true;
@@ -49,7 +49,7 @@ class HubTestClient {
     // The connection token negotiated for this connection.
     const std::string& Token() const { return token_; }
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<Json> skipped_;

@@ -7,7 +7,7 @@ namespace cr::hub::test {
 namespace {
 
 class ProgressTest : public HubFixture {
-  protected:
+protected:
     void SetUp() override {
         HubFixture::SetUp();
         client_ = Connect();
