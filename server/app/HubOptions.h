@@ -17,8 +17,10 @@ struct HubOptions {
     std::string outbox;  // empty: outbox/ in the data folder
     std::string smtp;    // "smtp://HOST[:PORT]"; empty: mail goes to the outbox
     std::string mailFrom = "caseroll-hub@localhost";
-    std::string badges;   // the badge book; empty: content/badges.json of the build
-    std::string dataDir;  // empty: the per-user data folder
+    std::string badges;          // the badge book; empty: content/badges.json of the build
+    std::string dataDir;         // empty: the per-user data folder
+    std::string tlsCertificate;  // PEM; with tlsKey the port speaks TLS
+    std::string tlsKey;
     HubSettings settings;
     ConnectionLimits limits;
     PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;

@@ -75,7 +75,8 @@ struct HubService::Parts {
           mailer(MakeMailer(options)),
           hasher(options.hashCost, options.hashSlots),
           hub({*store, hasher, *mailer, badges, online, options.settings}),
-          server(hub, {options.limits, options.networkThreads, options.hashSlots}) {}
+          server(hub, {options.limits, options.networkThreads, options.hashSlots,
+                       options.tlsCertificate, options.tlsKey}) {}
 
     HubOptions options;
     std::unique_ptr<Store> store;
@@ -94,8 +95,8 @@ HubService::HubService(HubOptions options) {
     const HubOptions& o = parts_->options;
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
-    Log::Info("caseroll-hub listening on " + o.host + ":" + std::to_string(parts_->port) +
-              " (store " + o.store + ", mail " +
+    Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +
+              o.host + ":" + std::to_string(parts_->port) + " (store " + o.store + ", mail " +
               (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) + ")");
 }
 

@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -58,10 +59,30 @@ struct HubServer::Impl {
           acceptor(io) {
         routes.Add("POST", "/hub/negotiate",
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
+        if (!options.tlsCertificate.empty() || !options.tlsKey.empty()) LoadTls();
+    }
+
+    void LoadTls() {
+        if (options.tlsCertificate.empty() || options.tlsKey.empty()) {
+            throw std::runtime_error("TLS needs both a certificate and its key");
+        }
+        tls.emplace(asio::ssl::context::tls_server);
+        tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                         asio::ssl::context::no_tlsv1_1);
+        beast::error_code ec;
+        tls->use_certificate_chain_file(options.tlsCertificate, ec);
+        if (ec)
+            throw std::runtime_error("cannot read " + options.tlsCertificate + ": " + ec.message());
+        tls->use_private_key_file(options.tlsKey, asio::ssl::context::pem, ec);
+        if (ec) throw std::runtime_error("cannot read " + options.tlsKey + ": " + ec.message());
     }
 
     asio::awaitable<void> Accept();
-    asio::awaitable<void> Serve(tcp::socket socket);
+    // TLS first when the hub has a certificate, then HTTP.
+    asio::awaitable<void> Open(tcp::socket socket);
+    template <class Stream>
+    asio::awaitable<void> Serve(Stream stream, std::string remote);
     // The connection id the upgrade may open, or nothing when its token is not live.
     std::optional<std::string> ConnectionFor(const HttpRequest& request);
 
@@ -69,6 +90,7 @@ struct HubServer::Impl {
     Options options;
     asio::io_context io;
     asio::thread_pool workers;
+    std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
     Negotiations negotiations;
     HttpRoutes routes;
@@ -89,7 +111,7 @@ asio::awaitable<void> HubServer::Impl::Accept() {
             continue;
         }
         auto executor = socket.get_executor();
-        asio::co_spawn(executor, Serve(std::move(socket)), LogFault);
+        asio::co_spawn(executor, Open(std::move(socket)), LogFault);
     }
 }
 
@@ -100,17 +122,34 @@ std::optional<std::string> HubServer::Impl::ConnectionFor(const HttpRequest& req
     return negotiations.Claim(id->second);
 }
 
-asio::awaitable<void> HubServer::Impl::Serve(tcp::socket socket) {
+asio::awaitable<void> HubServer::Impl::Open(tcp::socket socket) {
     beast::error_code ec;
     auto endpoint = socket.remote_endpoint(ec);
     std::string remote = ec ? "unknown" : endpoint.address().to_string();
-    beast::tcp_stream stream(std::move(socket));
+    if (!tls) {
+        co_await Serve(beast::tcp_stream(std::move(socket)), std::move(remote));
+        co_return;
+    }
+    TlsStream stream(beast::tcp_stream(std::move(socket)), *tls);
+    beast::get_lowest_layer(stream).expires_after(options.limits.handshakeTimeout);
+    co_await stream.async_handshake(asio::ssl::stream_base::server,
+                                    asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) {
+        Log::Info("tls from " + remote + " refused: " + ec.message());
+        co_return;
+    }
+    co_await Serve(std::move(stream), std::move(remote));
+}
+
+template <class Stream>
+asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) {
+    beast::error_code ec;
     beast::flat_buffer buffer;
     for (;;) {
         http::request_parser<http::string_body> parser;
         parser.body_limit(options.limits.maxHttpBody);
         parser.header_limit(16 * 1024);
-        stream.expires_after(options.limits.handshakeTimeout);
+        beast::get_lowest_layer(stream).expires_after(options.limits.handshakeTimeout);
         beast::error_code readError;
         co_await http::async_read(stream, buffer, parser,
                                   asio::redirect_error(asio::use_awaitable, readError));
@@ -134,14 +173,15 @@ asio::awaitable<void> HubServer::Impl::Serve(tcp::socket socket) {
             if (view.path == "/hub") {
                 auto connectionId = ConnectionFor(view);
                 if (connectionId) {
-                    stream.expires_never();
-                    auto session = std::make_shared<WebSocketSession>(
+                    beast::get_lowest_layer(stream).expires_never();
+                    auto session = std::make_shared<WebSocketSession<Stream>>(
                         std::move(stream), std::move(*connectionId), remote,
                         SessionContext{hub, options.limits, workers});
                     auto executor = session->get_executor();
-                    asio::co_spawn(executor,
-                                   WebSocketSession::Run(std::move(session), std::move(request)),
-                                   LogFault);
+                    asio::co_spawn(
+                        executor,
+                        WebSocketSession<Stream>::Run(std::move(session), std::move(request)),
+                        LogFault);
                     co_return;
                 }
                 Log::Info("websocket from " + remote + " refused: no live negotiation");
@@ -156,7 +196,7 @@ asio::awaitable<void> HubServer::Impl::Serve(tcp::socket socket) {
         co_await http::async_write(stream, response,
                                    asio::redirect_error(asio::use_awaitable, writeError));
         if (writeError || !keepAlive) {
-            stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+            beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, ec);
             co_return;
         }
     }

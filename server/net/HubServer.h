@@ -19,8 +19,12 @@ public:
         ConnectionLimits limits;
         int networkThreads = 2;
         int accountWorkers = 2;
+        // PEM files; with both set the port speaks TLS only (https:// and wss://).
+        std::string tlsCertificate;
+        std::string tlsKey;
     };
 
+    // Throws std::runtime_error when the certificate or key cannot be read.
     HubServer(const Hub& hub, Options options);
     ~HubServer();
     HubServer(const HubServer&) = delete;

@@ -7,6 +7,7 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/websocket/error.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include "log/Log.h"
 
@@ -23,8 +24,9 @@ std::string Seconds(std::chrono::milliseconds time) {
 
 }  // namespace
 
-WebSocketSession::WebSocketSession(beast::tcp_stream stream, std::string connectionId,
-                                   std::string remote, SessionContext context)
+template <class Stream>
+WebSocketSession<Stream>::WebSocketSession(Stream stream, std::string connectionId,
+                                           std::string remote, SessionContext context)
     : ws_(std::move(stream)),
       connectionId_(std::move(connectionId)),
       remote_(std::move(remote)),
@@ -32,12 +34,14 @@ WebSocketSession::WebSocketSession(beast::tcp_stream stream, std::string connect
       rate_(context.limits.maxRate, context.limits.maxRate * 2),
       watchdogTimer_(ws_.get_executor()) {}
 
-asio::awaitable<void> WebSocketSession::Run(std::shared_ptr<WebSocketSession> self,
-                                            Request upgrade) {
+template <class Stream>
+asio::awaitable<void> WebSocketSession<Stream>::Run(std::shared_ptr<WebSocketSession> self,
+                                                    Request upgrade) {
     co_await self->Serve(std::move(upgrade));
 }
 
-asio::awaitable<void> WebSocketSession::Serve(Request upgrade) {
+template <class Stream>
+asio::awaitable<void> WebSocketSession<Stream>::Serve(Request upgrade) {
     const ConnectionLimits& limits = context_.limits;
     websocket::stream_base::timeout timeout{};
     timeout.handshake_timeout = limits.handshakeTimeout;
@@ -53,10 +57,10 @@ asio::awaitable<void> WebSocketSession::Serve(Request upgrade) {
         Note("upgrade failed: " + ec.message());
         co_return;
     }
-    context_.hub.Online().Add(shared_from_this());
+    context_.hub.Online().Add(this->shared_from_this());
     started_ = lastReceived_ = lastQueued_ = Clock::now();
     Note("opened from " + remote_);
-    asio::co_spawn(ws_.get_executor(), Watchdog(shared_from_this()), asio::detached);
+    asio::co_spawn(ws_.get_executor(), Watchdog(this->shared_from_this()), asio::detached);
 
     co_await ReadLoop();
 
@@ -67,7 +71,8 @@ asio::awaitable<void> WebSocketSession::Serve(Request upgrade) {
     context_.hub.Online().Remove(this);
 }
 
-asio::awaitable<void> WebSocketSession::ReadLoop() {
+template <class Stream>
+asio::awaitable<void> WebSocketSession<Stream>::ReadLoop() {
     beast::flat_buffer buffer;
     for (;;) {
         beast::error_code ec;
@@ -104,7 +109,8 @@ asio::awaitable<void> WebSocketSession::ReadLoop() {
     }
 }
 
-bool WebSocketSession::Handshake(const std::string& record) {
+template <class Stream>
+bool WebSocketSession<Stream>::Handshake(const std::string& record) {
     std::string error;
     auto request = signalr::ParseHandshake(record, error);
     if (request && request->protocol != "json") {
@@ -124,7 +130,8 @@ bool WebSocketSession::Handshake(const std::string& record) {
     return true;
 }
 
-asio::awaitable<bool> WebSocketSession::Dispatch(const std::string& record) {
+template <class Stream>
+asio::awaitable<bool> WebSocketSession<Stream>::Dispatch(const std::string& record) {
     if (closing_) co_return false;
     if (!handshaken_) co_return Handshake(record);
     std::string error;
@@ -161,7 +168,8 @@ asio::awaitable<bool> WebSocketSession::Dispatch(const std::string& record) {
     co_return true;
 }
 
-asio::awaitable<void> WebSocketSession::Invoke(const signalr::Message& message) {
+template <class Stream>
+asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& message) {
     const Hub::Method* method = context_.hub.Find(message.target);
     if (!method) {
         Note("unknown method \"" + message.target.substr(0, 64) + "\"");
@@ -181,7 +189,7 @@ asio::awaitable<void> WebSocketSession::Invoke(const signalr::Message& message) 
         // Hashing takes tens of milliseconds: off the network threads, and this connection
         // reads nothing more until it is done.
         bound = co_await asio::co_spawn(
-            context_.workers, InvokeOnWorker(shared_from_this(), method, &message.arguments),
+            context_.workers, InvokeOnWorker(this->shared_from_this(), method, &message.arguments),
             asio::use_awaitable);
     } else {
         bound = context_.hub.Invoke(*method, *this, message.arguments);
@@ -193,31 +201,35 @@ asio::awaitable<void> WebSocketSession::Invoke(const signalr::Message& message) 
     }
 }
 
-asio::awaitable<bool> WebSocketSession::InvokeOnWorker(std::shared_ptr<WebSocketSession> self,
-                                                       const Hub::Method* method,
-                                                       const Json* arguments) {
+template <class Stream>
+asio::awaitable<bool> WebSocketSession<Stream>::InvokeOnWorker(
+    std::shared_ptr<WebSocketSession> self, const Hub::Method* method, const Json* arguments) {
     co_return self->context_.hub.Invoke(*method, *self, *arguments);
 }
 
-void WebSocketSession::Reply(const std::optional<std::string>& invocationId,
-                             const std::string& error) {
+template <class Stream>
+void WebSocketSession<Stream>::Reply(const std::optional<std::string>& invocationId,
+                                     const std::string& error) {
     // Without an id the caller waits for nothing: the protocol leaves the error unreported.
     if (invocationId) Queue(signalr::Completion(*invocationId, error));
 }
 
-void WebSocketSession::Send(const std::string& target, Json arguments) {
-    asio::dispatch(ws_.get_executor(), [self = shared_from_this(),
+template <class Stream>
+void WebSocketSession<Stream>::Send(const std::string& target, Json arguments) {
+    asio::dispatch(ws_.get_executor(), [self = this->shared_from_this(),
                                         record = signalr::Invocation(target, arguments)]() mutable {
         self->Queue(std::move(record));
     });
 }
 
-void WebSocketSession::Close(const std::string& error) {
+template <class Stream>
+void WebSocketSession<Stream>::Close(const std::string& error) {
     asio::dispatch(ws_.get_executor(),
-                   [self = shared_from_this(), error] { self->CloseAfterWrites(error); });
+                   [self = this->shared_from_this(), error] { self->CloseAfterWrites(error); });
 }
 
-void WebSocketSession::Queue(std::string record) {
+template <class Stream>
+void WebSocketSession<Stream>::Queue(std::string record) {
     if (closing_ || ended_) return;
     const std::size_t limit = context_.limits.sendBuffer;
     queuedBytes_ += record.size();
@@ -230,20 +242,21 @@ void WebSocketSession::Queue(std::string record) {
     WriteNext();
 }
 
-void WebSocketSession::WriteNext() {
+template <class Stream>
+void WebSocketSession<Stream>::WriteNext() {
     if (writing_ || ended_) return;
     if (queue_.empty()) {
         if (closing_ && !closeStarted_) {
             closeStarted_ = true;
             ws_.async_close(websocket::close_code::normal,
-                            [self = shared_from_this()](beast::error_code) {});
+                            [self = this->shared_from_this()](beast::error_code) {});
         }
         return;
     }
     writing_ = true;
     ws_.text(true);
     ws_.async_write(asio::buffer(queue_.front()),
-                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                         self->writing_ = false;
                         if (ec || self->ended_) return;
                         self->queuedBytes_ -= self->queue_.front().size();
@@ -255,7 +268,8 @@ void WebSocketSession::WriteNext() {
                     });
 }
 
-void WebSocketSession::CloseAfterWrites(const std::string& error) {
+template <class Stream>
+void WebSocketSession<Stream>::CloseAfterWrites(const std::string& error) {
     if (closing_ || ended_) return;
     if (handshaken_) {
         Queue(signalr::Close(error.empty() ? std::nullopt : std::optional<std::string>(error)));
@@ -265,7 +279,8 @@ void WebSocketSession::CloseAfterWrites(const std::string& error) {
     WriteNext();
 }
 
-void WebSocketSession::Drop(const std::string& why) {
+template <class Stream>
+void WebSocketSession<Stream>::Drop(const std::string& why) {
     if (ended_) return;
     Note("dropped: " + why);
     ended_ = true;
@@ -276,7 +291,8 @@ void WebSocketSession::Drop(const std::string& why) {
     beast::get_lowest_layer(ws_).socket().close(ignored);
 }
 
-asio::awaitable<void> WebSocketSession::Watchdog(
+template <class Stream>
+asio::awaitable<void> WebSocketSession<Stream>::Watchdog(
     [[maybe_unused]] std::shared_ptr<WebSocketSession> self) {
     // The parameter keeps the session alive while this runs.
     const ConnectionLimits& limits = context_.limits;
@@ -304,8 +320,12 @@ asio::awaitable<void> WebSocketSession::Watchdog(
     }
 }
 
-void WebSocketSession::Note(const std::string& what) const {
+template <class Stream>
+void WebSocketSession<Stream>::Note(const std::string& what) const {
     Log::Info("connection " + connectionId_ + ": " + what);
 }
+
+template class WebSocketSession<beast::tcp_stream>;
+template class WebSocketSession<TlsStream>;
 
 }  // namespace cr::hub

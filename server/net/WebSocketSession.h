@@ -9,6 +9,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <deque>
@@ -38,11 +39,14 @@ struct SessionContext {
 // read loop runs one invocation at a time; sends from any thread go through its strand into a
 // bounded queue with one write in flight. A watchdog sends pings and drops a client that stays
 // silent, never shakes hands or cannot keep up.
-class WebSocketSession : public HubClient, public std::enable_shared_from_this<WebSocketSession> {
+// Stream is the connection under the WebSocket: plain TCP, or TLS over it.
+template <class Stream>
+class WebSocketSession : public HubClient,
+                         public std::enable_shared_from_this<WebSocketSession<Stream>> {
 public:
     using Request = beast::http::request<beast::http::string_body>;
 
-    WebSocketSession(beast::tcp_stream stream, std::string connectionId, std::string remote,
+    WebSocketSession(Stream stream, std::string connectionId, std::string remote,
                      SessionContext context);
 
     auto get_executor() { return ws_.get_executor(); }
@@ -77,7 +81,7 @@ private:
     void Drop(const std::string& why);
     void Note(const std::string& what) const;
 
-    beast::websocket::stream<beast::tcp_stream> ws_;
+    beast::websocket::stream<Stream> ws_;
     std::string connectionId_;
     std::string remote_;
     SessionContext context_;
@@ -98,5 +102,9 @@ private:
     std::optional<Clock::time_point> fullSince_;
     std::optional<Clock::time_point> closingSince_;
 };
+
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+extern template class WebSocketSession<beast::tcp_stream>;
+extern template class WebSocketSession<TlsStream>;
 
 }  // namespace cr::hub
