@@ -100,6 +100,17 @@ TEST_F(AccountTest, LoginRefusalsAndBothCredentials) {
     EXPECT_EQ(byCredential["Password"], credential) << "a live credential is kept";
 }
 
+TEST_F(AccountTest, AccountsAndSessionsOutliveARestart) {
+    Json user = Register(*Connect(), "stays@example.com", "Stays");
+    RestartHub();
+    EXPECT_EQ(Login(*Connect(), "stays@example.com")["Id"], user["Id"]);
+    EXPECT_EQ(Login(*Connect(), "stays@example.com", user["Password"])["Id"], user["Id"]);
+    auto client = Connect();
+    client->Send("Registration",
+                 RegistrationOf("stays@example.com", "Other", kPassword, kPassword));
+    EXPECT_EQ(client->Expect("ErrorRegistration"), Json::array({3}));
+}
+
 TEST_F(AccountTest, RepeatedFailedLoginsLockTheAccountForAWhile) {
     Register(*Connect(), "target@example.com", "Target");
     auto attacker = Connect();

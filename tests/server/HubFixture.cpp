@@ -40,14 +40,18 @@ void HubFixture::SetUp() {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    HubOptions options;
-    options.port = 0;
-    options.dataDir = dir_.string();
-    options.hashCost = PasswordHasher::Cost::Minimal;
-    options.networkThreads = 2;
-    options.settings.clock = [this] { return now_.load(); };
-    Adjust(options);
-    hub_ = std::make_unique<HubService>(options);
+    options_.port = 0;
+    options_.dataDir = dir_.string();
+    options_.hashCost = PasswordHasher::Cost::Minimal;
+    options_.networkThreads = 2;
+    options_.settings.clock = [this] { return now_.load(); };
+    Adjust(options_);
+    hub_ = std::make_unique<HubService>(options_);
+}
+
+void HubFixture::RestartHub() {
+    hub_.reset();
+    hub_ = std::make_unique<HubService>(options_);
 }
 
 void HubFixture::TearDown() {

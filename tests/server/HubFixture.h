@@ -30,11 +30,14 @@ protected:
     // The code of the newest mail in the outbox for this address; 0 when there is none.
     int LatestCode(const std::string& mail) const;
     int MailsFor(const std::string& mail) const;
+    // Stops the hub and starts a new one on the same store and port settings.
+    void RestartHub();
 
     static constexpr const char* kPassword = "correct horse";
 
     std::filesystem::path dir_;
     std::atomic<std::int64_t> now_{1'800'000'000};
+    HubOptions options_;
     std::unique_ptr<HubService> hub_;
 };
 
