@@ -182,6 +182,24 @@ TEST_F(ConnectionTest, CloseFromTheClientEndsTheConnection) {
     EXPECT_TRUE(client->WaitClosed());
 }
 
+TEST_F(ConnectionTest, NegotiateVersionsZeroAndOne) {
+    Json v1 = NegotiateWith(hub_->Port(), "/hub/negotiate?negotiateVersion=1");
+    EXPECT_EQ(v1["negotiateVersion"], 1);
+    EXPECT_TRUE(v1["connectionId"].is_string());
+    EXPECT_TRUE(v1["connectionToken"].is_string());
+    EXPECT_NE(v1["connectionId"], v1["connectionToken"]) << "the token is the secret one";
+    EXPECT_EQ(v1["availableTransports"][0]["transport"], "WebSockets");
+
+    // Version 0 has no token: the client opens the WebSocket with the connection id.
+    Json v0 = NegotiateWith(hub_->Port(), "/hub/negotiate");
+    EXPECT_EQ(v0["negotiateVersion"], 0);
+    EXPECT_FALSE(v0.contains("connectionToken"));
+    HubTestClient client(
+        hub_->Port(),
+        {.negotiate = false, .handshake = true, .id = v0["connectionId"].get<std::string>()});
+    EXPECT_EQ(client.HandshakeReply(), "{}");
+}
+
 TEST_F(ConnectionTest, UpgradeNeedsALiveNegotiationToken) {
     HubTestClient first(hub_->Port());
     EXPECT_EQ(first.HandshakeReply(), "{}");

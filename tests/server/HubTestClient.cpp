@@ -20,23 +20,22 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-std::string Negotiate(asio::io_context& io, unsigned short port) {
+}  // namespace
+
+Json NegotiateWith(unsigned short port, const std::string& target) {
+    asio::io_context io;
     tcp::socket socket(io);
     socket.connect({asio::ip::make_address("127.0.0.1"), port});
-    http::request<http::string_body> request{http::verb::post, "/hub/negotiate?negotiateVersion=1",
-                                             11};
+    http::request<http::string_body> request{http::verb::post, target, 11};
     request.set(http::field::host, "127.0.0.1");
     request.prepare_payload();
     http::write(socket, request);
     beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(socket, buffer, response);
-    Json reply = ParseText(response.body());
     EXPECT_EQ(response.result_int(), 200) << response.body();
-    return reply.value("connectionToken", std::string());
+    return ParseText(response.body());
 }
-
-}  // namespace
 
 struct HubTestClient::Impl {
     asio::io_context io;
@@ -80,7 +79,10 @@ struct HubTestClient::Impl {
 HubTestClient::HubTestClient(unsigned short port, Options options)
     : impl_(std::make_unique<Impl>()) {
     std::string target = "/hub";
-    if (options.negotiate) token_ = Negotiate(impl_->io, port);
+    if (options.negotiate) {
+        token_ = NegotiateWith(port, "/hub/negotiate?negotiateVersion=1")
+                     .value("connectionToken", std::string());
+    }
     if (options.id) token_ = *options.id;
     if (!token_.empty()) target += "?id=" + token_;
     beast::get_lowest_layer(impl_->ws).connect({asio::ip::make_address("127.0.0.1"), port});

@@ -12,6 +12,9 @@ namespace cr::hub::test {
 
 using namespace std::chrono_literals;
 
+// POSTs to the negotiate address target and returns the reply.
+Json NegotiateWith(unsigned short port, const std::string& target);
+
 // A bare SignalR client for the tests: it speaks exactly what it is told, so tests can send
 // what no real client would. Every wait is bounded.
 class HubTestClient {
