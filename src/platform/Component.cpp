@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const { return live_; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) scene().TreeChanged();
     if (enabled && owner_->activeInHierarchy() && !live_) {
         if (!awoken_) {
             awoken_ = true;

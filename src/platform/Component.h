@@ -47,7 +47,7 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    virtual void Update() { wantsUpdate_ = false; }
     virtual void OnDestroy() {}
     // A trigger area on this object began to overlap one on `other`.
     virtual void OnTriggerEnter2D(GameObject& /*other*/) {}
@@ -62,6 +62,7 @@ private:
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called, OnDisable not yet
     bool started_ = false;
+    bool wantsUpdate_ = true;  // false once the base Update ran: the class has none of its own
     Lifetime lifetime_;
 };
 

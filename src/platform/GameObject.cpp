@@ -28,6 +28,7 @@ GameObject& GameObject::AddChild(std::string name) {
     child->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::move(child));
     ++childrenVersion_;
+    scene_.TreeChanged();
     return *children_.back();
 }
 
@@ -43,6 +44,7 @@ void GameObject::SetParent(GameObject& parent) {
     parent_ = &parent;
     parent.children_.push_back(std::move(self));
     ++parent.childrenVersion_;
+    scene_.TreeChanged();
     RefreshActivity();
 }
 
@@ -87,6 +89,7 @@ std::string GameObject::Path() const {
 
 void GameObject::Attach(Component& component) {
     component.owner_ = this;
+    scene_.TreeChanged();
     if (!activeInHierarchy_) return;
     component.awoken_ = true;
     component.Awake();
@@ -110,6 +113,7 @@ void GameObject::RefreshActivity() {
 void GameObject::EnableTree() {
     std::vector<GameObject*> nodes;
     CollectFollowers(*this, nodes);
+    scene_.TreeChanged();
     for (auto* n : nodes) n->activeInHierarchy_ = true;
     for (auto* n : nodes) {
         for (std::size_t i = 0; i < n->components_.size(); ++i) {
@@ -132,6 +136,7 @@ void GameObject::DisableTree() {
     std::vector<GameObject*> nodes;
     CollectFollowers(*this, nodes);
     std::erase_if(nodes, [](GameObject* n) { return !n->activeInHierarchy_; });
+    scene_.TreeChanged();
     for (auto* n : nodes) n->activeInHierarchy_ = false;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         GameObject* n = *it;
@@ -148,6 +153,7 @@ void GameObject::DisableTree() {
 
 void GameObject::MarkDestroyed() {
     destroyed_ = true;
+    scene_.TreeChanged();
     lifetime_.End();
     for (auto& c : components_) c->lifetime_.End();
     for (auto& child : children_)
@@ -158,6 +164,7 @@ void GameObject::RemoveDestroyedChildren(std::vector<std::unique_ptr<GameObject>
     auto it = std::stable_partition(children_.begin(), children_.end(),
                                     [](auto& c) { return !c->destroyed_; });
     if (it == children_.end()) return;
+    scene_.TreeChanged();
     std::move(it, children_.end(), std::back_inserter(graveyard));
     children_.erase(it, children_.end());
 }

@@ -71,30 +71,41 @@ void Scene::Tick(double deltaTime) {
     FlushDestroyed();
 }
 
+// Most components (texts, images, buttons) never override Update; the base Update marks them,
+// and they leave the list, so a large still scene costs next to nothing per frame.
 void Scene::RunUpdates() {
-    updateList_.clear();
-    std::vector<GameObject*> stack{root_.get()};
-    while (!stack.empty()) {
-        GameObject* n = stack.back();
-        stack.pop_back();
-        for (auto& c : n->components_)
-            if (c->live_) updateList_.push_back(c.get());
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
-            if ((*it)->activeInHierarchy_ && !(*it)->destroyed_) stack.push_back(it->get());
-    }
-    // Raw pointers are safe for the frame: destroyed objects are freed only at its end.
-    for (Component* c : updateList_) {
-        if (!c->live_) continue;
-        try {
-            if (!c->started_) {
-                c->started_ = true;
-                c->Start();
-            }
-            if (c->live_) c->Update();
-        } catch (const std::exception& e) {
-            services_.log.Error(std::string("update of ") + c->gameObject().Path() + " failed: " + e.what());
+    if (updateListVersion_ != treeVersion_) {
+        updateListVersion_ = treeVersion_;
+        updateList_.clear();
+        std::vector<GameObject*> stack{root_.get()};
+        while (!stack.empty()) {
+            GameObject* n = stack.back();
+            stack.pop_back();
+            for (auto& c : n->components_)
+                if (c->live_ && (c->wantsUpdate_ || !c->started_)) updateList_.push_back(c.get());
+            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+                if ((*it)->activeInHierarchy_ && !(*it)->destroyed_) stack.push_back(it->get());
         }
     }
+    // Raw pointers are safe: a component is freed only at the end of a frame, and freeing it
+    // changes the tree, so the list is rebuilt before it is read again.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (c->live_) {
+            try {
+                if (!c->started_) {
+                    c->started_ = true;
+                    c->Start();
+                }
+                if (c->live_) c->Update();
+            } catch (const std::exception& e) {
+                services_.log.Error(std::string("update of ") + c->gameObject().Path() + " failed: " + e.what());
+            }
+        }
+        if (c->wantsUpdate_) updateList_[kept++] = c;
+    }
+    updateList_.resize(kept);
 }
 
 void Scene::AddRoutine(Component& owner, Routine routine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string_view>
@@ -58,6 +59,9 @@ private:
     void AddRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     void RunUpdates();
+    // Any change of which components run: objects added, moved, shown, hidden or destroyed,
+    // components added, enabled or disabled. The update list is rebuilt only after one.
+    void TreeChanged() { ++treeVersion_; }
     void RunRoutines();
     void Retire(GameObject& object);
 
@@ -73,7 +77,9 @@ private:
     const Running* polling_ = nullptr;  // the routine being resumed right now
     std::vector<LayoutGroup*> layouts_;
     std::vector<GameObject*> pendingDestroy_;
+    // Live components in tree order that may still want Update, kept while the tree is unchanged.
     std::vector<Component*> updateList_;
+    std::uint64_t treeVersion_ = 1, updateListVersion_ = 0;
     Physics2D physics_;
     float layoutPerWorld_ = 100;
 };

@@ -172,5 +172,36 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndReEnablesOnce) {
     EXPECT_EQ(Take(), (Calls{"r.OnDisable", "r.OnEnable"}));
 }
 
+// Quiet frames reuse the list of components to update; every kind of tree change must still
+// reach it, in tree order.
+TEST_F(LifecycleTest, QuietFramesKeepUpdatingInTreeOrderThroughEveryKindOfChange) {
+    GameObject& a = scene.root().AddChild("A");
+    GameObject& b = scene.root().AddChild("B");
+    Add(a, "a");
+    struct Still : Component {};  // no Update of its own
+    for (int i = 0; i < 50; ++i) b.AddChild("Card").AddComponent<Still>();
+    Frame();
+    Frame();
+    Take();
+    Add(b, "b");  // a component added to a live object
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"b.Awake", "b.OnEnable", "a.Update", "b.Start", "b.Update"}));
+    a.SetActive(false);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "b.Update"}));
+    GameObject& c = scene.root().AddChild("C");
+    Add(c, "c");
+    a.SetActive(true);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"c.Awake", "c.OnEnable", "a.OnEnable", "a.Update", "b.Update", "c.Start",
+                             "c.Update"}));
+    b.SetParent(c);  // b now follows c
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.Update", "c.Update", "b.Update"}));
+    scene.Destroy(c);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"b.OnDisable", "c.OnDisable", "a.Update", "c.OnDestroy", "b.OnDestroy"}));
+}
+
 }  // namespace
 }  // namespace cr
