@@ -6,6 +6,7 @@
 #include "items/Coins.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
+#include "minigames/MiniGamesScene.h"
 #include "online/Connector.h"
 #include "online/OnlineScene.h"
 #include "online/OnlineScreens.h"
@@ -36,6 +37,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     // Entering the Profile section shows the profile when online, else the login.
     if (auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton"))
         profile->GetComponent<Button>()->AddListener([&connector] { connector.OpenProfil(); });
+    if (auto error = BuildMiniGames(shell, config.contentDir); !error.empty()) return error;
     AddComingSoonPanels(shell);
     return {};
 }

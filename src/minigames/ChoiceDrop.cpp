@@ -1,0 +1,35 @@
+#include "minigames/ChoiceDrop.h"
+
+#include "items/Drop.h"
+#include "minigames/Roulette.h"
+#include "platform/Scene.h"
+
+namespace cr {
+
+void ChoiceDrop::Awake() {
+    rouletteScript = Roulette::Find(scene());
+}
+
+void ChoiceDrop::CardAction(GameObject& card) {
+    Scene& scene = card.scene();
+    cr::Drop::PlayClick(scene);
+    GameObject* list = scene.Find("Canvas/Center/MiniGamesRoulette/Choice/ChoiceDrop");
+    if (auto* choice = list ? list->GetComponent<ChoiceDrop>() : nullptr) choice->Drop(card);
+}
+
+void ChoiceDrop::Drop(GameObject& drop) {
+    if (rouletteScript) Roulette::Choose(rouletteScript->choiceDrop, drop);
+}
+
+void ChoiceDrop::OnEnable() {
+    if (rouletteScript) rouletteScript->LoadInventory();
+}
+
+void ChoiceDrop::OnDisable() {
+    GameObject* content = gameObject().Find("Viewport/Content");
+    if (!content) return;
+    for (auto& card : content->children()) scene().Destroy(card);
+    content->rect().sizeDelta = {0, 240};
+}
+
+}  // namespace cr

@@ -1,0 +1,126 @@
+#include "minigames/Contracts.h"
+
+#include "items/Drop.h"
+#include "items/Inventory.h"
+#include "items/InventoryXml.h"
+#include "items/Items.h"
+#include "items/Language.h"
+#include "minigames/ContractsRules.h"
+#include "minigames/MiniGamesLookup.h"
+#include "online/Connector.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/widgets/Text.h"
+
+namespace cr {
+
+void Contracts::CardAction(Drop& card) {
+    Scene& scene = card.scene();
+    GameObject* mark = card.gameObject().FindChild("True");
+    GameObject* screen = scene.Find("Canvas/Center/MiniGamesContracts");
+    auto* contracts = screen ? screen->GetComponent<Contracts>() : nullptr;
+    if (!mark || !contracts) return;
+    const bool marked = !mark->activeSelf();
+    mark->SetActive(marked);
+    contracts->ContractAmount(card.gameObject(), marked);
+    Drop::PlayClick(scene);
+}
+
+void Contracts::ContractAmount(GameObject& drop, bool x) {
+    auto* card = drop.GetComponent<Drop>();
+    if (!card || !item || !item->Contains(card->idItems)) return;
+    const float price = item->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
+    trueDrop += x ? 1 : -1;
+    amountContract += x ? price : -price;
+    RefreshSum();
+}
+
+void Contracts::ContractsGo() {
+    if (trueDrop < contracts::kMinimumSkins) return ShowMessage("TextEror1");
+    if (!contracts::SumAccepted(amountContract)) return ShowMessage("TextEror2");
+    if (!item) return;
+    const bool upper = contracts::UpperWindow(services().random.Range(0, 999));
+    // Only this contract's window counts; when it holds no skin the other one is tried, and
+    // when both are empty nothing is spent.
+    idItemsContrack.clear();
+    contracts::AppendWindow(*item, amountContract, upper, idItemsContrack);
+    if (idItemsContrack.empty())
+        contracts::AppendWindow(*item, amountContract, !upper, idItemsContrack);
+    if (idItemsContrack.empty()) return ShowMessage("TextEror3");
+
+    Inventory* inventory = FindInventory(scene());
+    if (!inventory || !SpendMarkedSkins()) return;
+    contractItItems = services().random.Range(0, static_cast<int>(idItemsContrack.size()) - 1);
+    const int result = idItemsContrack[static_cast<std::size_t>(contractItItems)];
+    if (!inventory->SaveInventory(GetElement(result).first_child())) return;
+    rewardOffered = true;
+    TrueEndFalseWinPanel(true);
+    win.Show(*item, result);
+    ReportGame(profil.get(), EnumUpdate::Contracts);
+}
+
+// Stops at the first skin the store cannot remove (it tells the player), so no prize is given
+// for skins that were not spent.
+bool Contracts::SpendMarkedSkins() {
+    Inventory* inventory = FindInventory(scene());
+    if (!inventory || !contentPanel) return false;
+    for (auto& card : contentPanel->children()) {
+        GameObject* mark = card.FindChild("True");
+        auto* drop = card.GetComponent<Drop>();
+        if (!mark || !mark->activeSelf() || !drop) continue;
+        if (!inventory->CraftingDropDellit(drop->idSaveItems)) return false;
+    }
+    return true;
+}
+
+void Contracts::RewardX2() {
+    const auto index = static_cast<std::size_t>(contractItItems);
+    if (!rewardOffered || index >= idItemsContrack.size()) return;
+    Inventory* inventory = FindInventory(scene());
+    if (!inventory || !inventory->SaveInventory(GetElement(idItemsContrack[index]).first_child()))
+        return;
+    rewardOffered = false;
+    TrueEndFalseWinPanel(true);
+}
+
+void Contracts::TrueEndFalseWinPanel(bool x) {
+    if (win.PanelWinDrop) win.PanelWinDrop->SetActive(x);
+    for (std::size_t i = 0; i < 2 && i < win.contraktPanel.size(); ++i)
+        if (win.contraktPanel[i]) win.contraktPanel[i]->SetActive(!x);
+}
+
+pugi::xml_document Contracts::GetElement(int idItemsContract) {
+    return NewInventoryDrop(services().prefs(), idItemsContract);
+}
+
+void Contracts::OnEnable() {
+    item = FindItems(scene());
+    RefreshSum();
+}
+
+void Contracts::OnDisable() {
+    trueDrop = 0;
+    amountContract = 0;
+    idItemsContrack.clear();
+    rewardOffered = false;
+    TrueEndFalseWinPanel(false);
+    if (!erorContractPanel) return;
+    if (GameObject* panel = erorContractPanel->FindChild("Panel"))
+        for (const char* name : {"TextEror3", "TextEror2", "TextEror1"})
+            if (GameObject* message = panel->FindChild(name)) message->SetActive(false);
+    erorContractPanel->SetActive(false);
+}
+
+void Contracts::ShowMessage(const char* name) {
+    if (!erorContractPanel) return;
+    if (GameObject* panel = erorContractPanel->FindChild("Panel"))
+        if (GameObject* message = panel->FindChild(name)) message->SetActive(true);
+    erorContractPanel->SetActive(true);
+}
+
+void Contracts::RefreshSum() {
+    if (pricentText)
+        pricentText->SetText(contracts::SumText(IsRussian(services().prefs()), amountContract));
+}
+
+}  // namespace cr

@@ -1,0 +1,144 @@
+// The craft screen: the list of targets, the crafting panel with the five-skin picker, the
+// message and the result.
+#include "items/ChildDestroy.h"
+#include "items/Drop.h"
+#include "items/DropCard.h"
+#include "items/Inventory.h"
+#include "items/InventoryGrid.h"
+#include "items/Items.h"
+#include "items/LoadDrop.h"
+#include "minigames/Craft.h"
+#include "minigames/MiniGamesScreens.h"
+#include "minigames/MiniGamesUi.h"
+#include "minigames/SystemsCraft.h"
+#include "online/Connector.h"
+#include "platform/GameObject.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+
+namespace cr {
+namespace {
+
+void BuildTargetCard(GameObject& grid, int id, GameObject& list, GameObject& crafting) {
+    GameObject& card = grid.AddChild("Target_" + std::to_string(id));
+    card.rect().sizeDelta = kDropCardSize;
+    auto& craft = card.AddComponent<Craft>();
+    craft.itemsIdCrafting = id;
+    craft.panelCrafting = crafting;
+    craft.colorSkins = card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
+    craft.colorSkins->raycastTarget = true;
+    craft.itemsCraftingImage = ui::Fill(card, "Picture", 12, 96, 12, 8).AddComponent<Image>();
+    GameObject& body = ui::Fill(card, "Body", 4, 4, 4, 0);
+    body.rect().SetAnchors({0, 0}, {1, 0});
+    body.rect().pivot = {0.5f, 0};
+    body.rect().sizeDelta = {-8, 92};
+    body.AddComponent<Image>(ui::kPanel, ui::kCardRadius - 4);
+    craft.nameSkins = ui::Label(body, "Name", "", ui::kSmall);
+    craft.nameSkins->gameObject().rect().Stretch(10, 40, 10, 2);
+    craft.itemsCraftingText =
+        ui::Label(body, "Price", "", ui::kSmall, TextAlign::Center, ui::kAccent, true);
+    craft.itemsCraftingText->gameObject().rect().Stretch(10, 2, 10, 48);
+    auto& button = card.AddComponent<Button>();
+    button.targetGraphic = craft.colorSkins;
+    button.AddListener([&craft, &list, &crafting] {
+        craft.Gocrafting();
+        list.SetActive(false);
+        crafting.SetActive(true);
+    });
+}
+
+void BuildTargetList(GameObject& panel, const std::vector<int>& targets, GameObject& crafting,
+                     const std::function<void()>& back) {
+    mgui::Header(panel, "Крафт", "Craft").AddListener(back);
+    Text& hint = mgui::Caption(
+        panel, "Hint", "Выберите скин, который хотите получить, и отдайте за него пять своих.",
+        "Choose the skin you want, then spend five of yours for a chance at it.", ui::kSmall,
+        TextAlign::Center, ui::kTextSecondary);
+    mgui::PlaceFromTop(hint.gameObject(), mgui::kHeaderHeight, {1000, 90});
+    GameObject& grid = mgui::CardGrid(panel, "Targets", 230, 1330);
+    for (int id : targets) BuildTargetCard(grid, id, panel, crafting);
+    const auto rows =
+        static_cast<float>((targets.size() + kInventoryGridColumns - 1) / kInventoryGridColumns);
+    grid.rect().sizeDelta = {0, rows * kInventoryGridRowHeight + 24};
+}
+
+void BuildTargetShown(GameObject& crafting) {
+    GameObject& items = crafting.AddChild("Items");
+    mgui::PlaceFromTop(items, mgui::kHeaderHeight, {1000, 300});
+    GameObject& shown = items.AddChild("ItemsImage");
+    shown.rect().Place({0, 0.5f}, {30, 0}, {400, 280}, {0, 0.5f});
+    shown.AddComponent<Image>(ui::kRaised, ui::kPanelRadius);
+    ui::Fill(shown, "Skins", 14, 14, 14, 14).AddComponent<Image>();
+    Text& name = ui::Label(shown, "NameSkins", "", ui::kBody, TextAlign::Left, ui::kText, true);
+    name.gameObject().rect().Place({1, 1}, {40, 0}, {520, 140}, {0, 1});
+}
+
+void BuildCraftingPanel(GameObject& crafting, SystemsCraft& craft,
+                        const MiniGamesServices& services, GameObject& screen) {
+    mgui::Header(crafting, "Крафт", "Craft").AddListener([&screen] { mgui::Reopen(screen); });
+    BuildTargetShown(crafting);
+    Text& percent =
+        ui::Label(crafting, "Percent", "", ui::kBody, TextAlign::Left, ui::kAccent, true);
+    mgui::PlaceFromTop(percent.gameObject(), mgui::kHeaderHeight + 190, {520, 80}, 210);
+    craft.percent = percent;
+
+    GameObject& grid = mgui::CardGrid(crafting, "Picker", 460, 880);
+    grid.parent()->AddComponent<ChildDestroy>();
+    auto& picker = grid.AddComponent<LoadDrop>();
+    picker.item = services.items;
+    picker._inventory = services.inventory;
+    picker.bttnCrafting = {
+        "Drop", [](GameObject& card) {
+            Drop& drop = BuildDropCard(card, true);
+            card.GetComponent<Button>()->AddListener([&drop] { SystemsCraft::CardAction(drop); });
+        }};
+    Button& go = mgui::CaptionButton(crafting, "Craft", "Скрафтить", "Craft");
+    go.gameObject().rect().Place({0.5f, 0}, {0, ui::kMargin + 20}, {600, 140}, {0.5f, 0});
+    go.AddListener([&craft] {
+        Drop::PlayClick(craft.scene());
+        craft.Crafting();
+    });
+}
+
+void BuildResult(GameObject& result, SystemsCraft& craft, GameObject& screen) {
+    result.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    mgui::PlaceFromTop(mgui::Caption(result, "Title", "Результат крафта", "Craft result",
+                                     ui::kTitle, TextAlign::Center, ui::kText, true)
+                           .gameObject(),
+                       60, {900, 100});
+    mgui::ResultDisplay(result, craft.winDrop, 220);
+    Button& done = mgui::CaptionButton(result, "Done", "Дальше", "Continue");
+    done.gameObject().rect().Place({0.5f, 0}, {0, 60}, {480, 120}, {0.5f, 0});
+    done.AddListener([&screen] {
+        Drop::PlayClick(screen.scene());
+        mgui::Reopen(screen);
+    });
+}
+
+}  // namespace
+
+GameObject& BuildCraftScreen(GameObject& center, const MiniGamesServices& services,
+                             const std::vector<int>& targets) {
+    GameObject& screen = ui::Fill(center, "MiniGamesCraft");
+    screen.SetActive(false);
+    auto& craft = screen.AddComponent<SystemsCraft>();
+    craft.profil = services.profil;
+    GameObject& list = ui::Fill(screen, "ItemsCraft");
+    GameObject& crafting = ui::Fill(screen, "PanelCrafting");
+    BuildTargetList(list, targets, crafting, services.back);
+    BuildCraftingPanel(crafting, craft, services, screen);
+    GameObject& message = mgui::MessageWindow(screen, "PanelEror", {860, 460});
+    mgui::Caption(message, "Text", "Для крафта выберите ровно пять скинов.",
+                  "Choose exactly five skins to craft.", ui::kBody)
+        .gameObject()
+        .rect()
+        .Stretch(60, 200, 60, 60);
+    GameObject& result =
+        ui::Fill(screen, "PanelCraftingResult", ui::kMargin, ui::kMargin, ui::kMargin, 0);
+    BuildResult(result, craft, screen);
+    crafting.SetActive(false);
+    result.SetActive(false);
+    return screen;
+}
+
+}  // namespace cr

@@ -1,0 +1,68 @@
+#include "minigames/Roulette.h"
+
+#include "items/Drop.h"
+#include "items/Inventory.h"
+#include "items/InventoryGrid.h"
+#include "items/Language.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/widgets/Text.h"
+
+namespace cr {
+
+void Roulette::LoadInventory() {
+    if (!inventory || !conteinerDrop || !bttnRoulette) {
+        services().log.Error("roulette: no inventory store, bet list or card");
+        return;
+    }
+    FillInventoryGrid(*inventory, bttnRoulette, *conteinerDrop);
+}
+
+void Roulette::MakeBet() {
+    if (!choiceColor) return ShowMessage("выберите цвет для ставки", "choose a color for your bet");
+    auto* card = choiceDrop ? choiceDrop->GetComponent<Drop>() : nullptr;
+    if (!card) return ShowMessage("Выберите предмет для ставки", "select an item rates");
+    idItems = card->idItems;
+    idSaveItems = card->idSaveItems;
+    ShowChild("Roulette", true);
+    ShowChild("Choice", false);
+}
+
+void Roulette::ShowMessage(const std::string& ru, const std::string& en) {
+    GameObject* error = gameObject().FindChild("Error");
+    if (!error) return;
+    error->SetActive(true);
+    GameObject* label = error->Find("Panel/Text");
+    if (auto* text = label ? label->GetComponent<Text>() : nullptr)
+        text->SetText(Localized(services().prefs(), ru, en));
+}
+
+void Roulette::OnDisable() {
+    ShowChild("Choice", true);
+    ShowChild("Roulette", false);
+    ShowChild("Error", false);
+    if (choiceColor)
+        if (GameObject* mark = choiceColor->FindChild("True")) mark->SetActive(false);
+    choiceColor.reset();
+    choiceDrop.reset();
+    idItems = 0;
+    idSaveItems = 0;
+}
+
+Roulette* Roulette::Find(Scene& scene) {
+    GameObject* screen = scene.Find("Canvas/Center/MiniGamesRoulette");
+    return screen ? screen->GetComponent<Roulette>() : nullptr;
+}
+
+void Roulette::Choose(Ref<GameObject>& chosen, GameObject& next) {
+    if (chosen)
+        if (GameObject* mark = chosen->FindChild("True")) mark->SetActive(false);
+    chosen = next;
+    if (GameObject* mark = next.FindChild("True")) mark->SetActive(true);
+}
+
+void Roulette::ShowChild(const char* name, bool active) {
+    if (GameObject* child = gameObject().FindChild(name)) child->SetActive(active);
+}
+
+}  // namespace cr

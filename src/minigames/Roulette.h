@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Template.h"
+
+namespace cr {
+
+class GameObject;
+class Inventory;
+class Items;
+class Scene;
+
+// The roulette's bet, on "Canvas/Center/MiniGamesRoulette": a skin of the inventory on a colour
+// of the wheel. Its children are "Choice" (the bet list and the colours), "Roulette" (the wheel)
+// and "Error" (a message, "Error/Panel/Text").
+class Roulette : public Component {
+  public:
+    // Fills the bet list with one card per skin of the inventory.
+    void LoadInventory();
+    // Checks that a colour and a skin are chosen and turns to the wheel; nothing is spent yet.
+    void MakeBet();
+    // Shows the message panel in the player's language.
+    void ShowMessage(const std::string& ru, const std::string& en);
+
+    // The roulette of the scene, on "Canvas/Center/MiniGamesRoulette".
+    static Roulette* Find(Scene& scene);
+    // Moves the mark "True" from the previous choice (colour or card) to `next`.
+    static void Choose(Ref<GameObject>& chosen, GameObject& next);
+
+    Ref<GameObject> choiceColor;  // its name is the colour's
+    Ref<GameObject> choiceDrop;
+    Template bttnRoulette;
+    Ref<GameObject> conteinerDrop;
+    int idItems = 0;
+    int idSaveItems = 0;
+    Ref<Items> item;
+    Ref<Inventory> inventory;
+
+  protected:
+    void OnDisable() override;
+
+  private:
+    void ShowChild(const char* name, bool active);
+};
+
+}  // namespace cr
