@@ -14,6 +14,7 @@
 namespace cr {
 
 void Twich::Spin(Stake spinStake) {
+    if (twich) return;
     stake = std::move(spinStake);
     twich = true;
 }

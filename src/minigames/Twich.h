@@ -24,7 +24,8 @@ class Twich : public Component {
         float price = 0;        // the bet skin's catalogue price
     };
 
-    // Starts a spin for `stake`; the spin button calls it once the skin has been taken.
+    // Starts a spin for `stake`; the spin button calls it once the skin has been taken. Ignored
+    // while a spin runs, whose stake stays.
     void Spin(Stake stake);
     // Coins a winning stop pays: 100 times the price on green, 2 times on any other colour.
     static float Payout(const std::string& stopColor, float price);
