@@ -1,6 +1,7 @@
 #include "minigames/ChoiceDrop.h"
 
 #include "items/Drop.h"
+#include "minigames/MiniGamesLookup.h"
 #include "minigames/Roulette.h"
 #include "platform/Scene.h"
 
@@ -13,8 +14,9 @@ void ChoiceDrop::Awake() {
 void ChoiceDrop::CardAction(GameObject& card) {
     Scene& scene = card.scene();
     cr::Drop::PlayClick(scene);
-    GameObject* list = scene.Find("Canvas/Center/MiniGamesRoulette/Choice/ChoiceDrop");
-    if (auto* choice = list ? list->GetComponent<ChoiceDrop>() : nullptr) choice->Drop(card);
+    if (auto* choice =
+            FindScreen<ChoiceDrop>(scene, "Canvas/Center/MiniGamesRoulette/Choice/ChoiceDrop"))
+        choice->Drop(card);
 }
 
 void ChoiceDrop::Drop(GameObject& drop) {

@@ -17,8 +17,7 @@ namespace cr {
 void Contracts::CardAction(Drop& card) {
     Scene& scene = card.scene();
     GameObject* mark = card.gameObject().FindChild("True");
-    GameObject* screen = scene.Find("Canvas/Center/MiniGamesContracts");
-    auto* contracts = screen ? screen->GetComponent<Contracts>() : nullptr;
+    auto* contracts = FindScreen<Contracts>(scene, "Canvas/Center/MiniGamesContracts");
     if (!mark || !contracts) return;
     const bool marked = !mark->activeSelf();
     mark->SetActive(marked);

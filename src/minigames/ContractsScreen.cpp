@@ -1,11 +1,8 @@
 // The contracts screen: the picker of skins, the sum and the contract button, the result panel
 // and the messages.
-#include "items/ChildDestroy.h"
 #include "items/Drop.h"
-#include "items/DropCard.h"
 #include "items/Inventory.h"
 #include "items/Items.h"
-#include "items/LoadDrop.h"
 #include "minigames/Contracts.h"
 #include "minigames/MiniGamesScreens.h"
 #include "minigames/MiniGamesUi.h"
@@ -32,22 +29,6 @@ constexpr Message kMessages[] = {
     {"TextEror3", "В каталоге нет скина с ценой рядом с этой суммой. Отметьте другие скины.",
      "No skin of the catalogue is priced near this amount. Mark other skins."},
 };
-
-GameObject& BuildPicker(GameObject& screen, Contracts& contracts,
-                        const MiniGamesServices& services) {
-    GameObject& grid = mgui::CardGrid(screen, "Picker", kPickerTop, kPickerHeight);
-    grid.parent()->AddComponent<ChildDestroy>();
-    auto& picker = grid.AddComponent<LoadDrop>();
-    picker.item = services.items;
-    picker._inventory = services.inventory;
-    picker.bttnCrafting = {
-        "Drop", [](GameObject& card) {
-            Drop& drop = BuildDropCard(card, true);
-            card.GetComponent<Button>()->AddListener([&drop] { Contracts::CardAction(drop); });
-        }};
-    contracts.contentPanel = grid;
-    return *grid.parent();
-}
 
 GameObject& BuildSignBar(GameObject& screen, Contracts& contracts) {
     GameObject& bar = screen.AddChild("SignBar");
@@ -123,8 +104,10 @@ GameObject& BuildContractsScreen(GameObject& center, const MiniGamesServices& se
                       "their sum up to one and a half times it.",
                       ui::kSmall, TextAlign::Center, ui::kTextSecondary);
     mgui::PlaceFromTop(hint.gameObject(), mgui::kHeaderHeight, {1000, 110});
-    contracts.win.contraktPanel = {BuildPicker(screen, contracts, services),
-                                   BuildSignBar(screen, contracts)};
+    GameObject& picker = mgui::Picker(screen, kPickerTop, kPickerHeight, services.inventory,
+                                      services.items, Contracts::CardAction);
+    contracts.contentPanel = picker;
+    contracts.win.contraktPanel = {*picker.parent(), BuildSignBar(screen, contracts)};
     BuildResultPanel(screen, contracts);
     BuildMessages(screen, contracts);
     return screen;

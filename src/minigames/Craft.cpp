@@ -41,8 +41,7 @@ void Craft::Gocrafting() {
         GameObject* name = shown->FindChild("NameSkins");
         if (auto* text = name ? name->GetComponent<Text>() : nullptr) text->SetText(skin.name);
     }
-    GameObject* screen = scene().Find("Canvas/Center/MiniGamesCraft");
-    if (auto* craft = screen ? screen->GetComponent<SystemsCraft>() : nullptr)
+    if (auto* craft = FindScreen<SystemsCraft>(scene(), "Canvas/Center/MiniGamesCraft"))
         craft->idItemsCraft = itemsIdCrafting;
     Drop::PlayClick(scene());
 }

@@ -1,12 +1,10 @@
 // The craft screen: the list of targets, the crafting panel with the five-skin picker, the
 // message and the result.
-#include "items/ChildDestroy.h"
 #include "items/Drop.h"
 #include "items/DropCard.h"
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
 #include "items/Items.h"
-#include "items/LoadDrop.h"
 #include "minigames/Craft.h"
 #include "minigames/MiniGamesScreens.h"
 #include "minigames/MiniGamesUi.h"
@@ -82,16 +80,7 @@ void BuildCraftingPanel(GameObject& crafting, SystemsCraft& craft,
     mgui::PlaceFromTop(percent.gameObject(), mgui::kHeaderHeight + 190, {520, 80}, 210);
     craft.percent = percent;
 
-    GameObject& grid = mgui::CardGrid(crafting, "Picker", 460, 880);
-    grid.parent()->AddComponent<ChildDestroy>();
-    auto& picker = grid.AddComponent<LoadDrop>();
-    picker.item = services.items;
-    picker._inventory = services.inventory;
-    picker.bttnCrafting = {
-        "Drop", [](GameObject& card) {
-            Drop& drop = BuildDropCard(card, true);
-            card.GetComponent<Button>()->AddListener([&drop] { SystemsCraft::CardAction(drop); });
-        }};
+    mgui::Picker(crafting, 460, 880, services.inventory, services.items, SystemsCraft::CardAction);
     Button& go = mgui::CaptionButton(crafting, "Craft", "Скрафтить", "Craft");
     go.gameObject().rect().Place({0.5f, 0}, {0, ui::kMargin + 20}, {600, 140}, {0.5f, 0});
     go.AddListener([&craft] {

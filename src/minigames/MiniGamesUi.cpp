@@ -3,8 +3,11 @@
 #include "items/ChildDestroy.h"
 #include "items/Drop.h"
 #include "items/DropCard.h"
+#include "items/Inventory.h"
 #include "items/InventoryGrid.h"
+#include "items/Items.h"
 #include "items/Language.h"
+#include "items/LoadDrop.h"
 #include "minigames/WinDrop.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
@@ -69,6 +72,21 @@ GameObject& CardGrid(GameObject& parent, std::string name, float top, float heig
         (Scene::kCanvasSize.x - kInventoryGridColumns * kDropCardSize.x - 2 * gap) / 2;
     layout.paddingTop = gap;
     scroll.content = grid;
+    return grid;
+}
+
+GameObject& Picker(GameObject& parent, float top, float height, Inventory* inventory, Items* items,
+                   void (*action)(Drop&)) {
+    GameObject& grid = CardGrid(parent, "Picker", top, height);
+    grid.parent()->AddComponent<ChildDestroy>();
+    auto& picker = grid.AddComponent<LoadDrop>();
+    picker.item = items;
+    picker._inventory = inventory;
+    picker.bttnCrafting = {
+        "Drop", [action](GameObject& card) {
+            Drop& drop = BuildDropCard(card, true);
+            card.GetComponent<Button>()->AddListener([&drop, action] { action(drop); });
+        }};
     return grid;
 }
 

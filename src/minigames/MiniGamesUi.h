@@ -10,7 +10,10 @@
 namespace cr {
 
 class Button;
+class Drop;
 class GameObject;
+class Inventory;
+class Items;
 class Text;
 struct WinDrop;
 
@@ -35,6 +38,10 @@ void Reopen(GameObject& screen);
 // cards are cleared when the view is hidden. With `viewport`, the grid sits in "Viewport".
 GameObject& CardGrid(GameObject& parent, std::string name, float top, float height,
                      bool viewport = false);
+// A picker of owned skins (a card grid filled from the inventory while shown, see LoadDrop)
+// whose cards run `action` when pressed; returns its grid.
+GameObject& Picker(GameObject& parent, float top, float height, Inventory* inventory, Items* items,
+                   void (*action)(Drop&));
 // The result display of a mini-game: a rarity frame with the picture's spawn point, the name and
 // the price, wired into `win`; pictures are cleared when it is hidden.
 void ResultDisplay(GameObject& panel, WinDrop& win, float top);

@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
 #include "items/Language.h"
+#include "minigames/MiniGamesLookup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
@@ -50,8 +51,7 @@ void Roulette::OnDisable() {
 }
 
 Roulette* Roulette::Find(Scene& scene) {
-    GameObject* screen = scene.Find("Canvas/Center/MiniGamesRoulette");
-    return screen ? screen->GetComponent<Roulette>() : nullptr;
+    return FindScreen<Roulette>(scene, "Canvas/Center/MiniGamesRoulette");
 }
 
 void Roulette::Choose(Ref<GameObject>& chosen, GameObject& next) {

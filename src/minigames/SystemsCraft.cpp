@@ -15,8 +15,7 @@ namespace cr {
 void SystemsCraft::CardAction(Drop& card) {
     Scene& scene = card.scene();
     GameObject* mark = card.gameObject().FindChild("True");
-    GameObject* screen = scene.Find("Canvas/Center/MiniGamesCraft");
-    auto* craft = screen ? screen->GetComponent<SystemsCraft>() : nullptr;
+    auto* craft = FindScreen<SystemsCraft>(scene, "Canvas/Center/MiniGamesCraft");
     if (!mark || !craft) return;
     if (mark->activeSelf())
         craft->DeleteObj(card.gameObject());

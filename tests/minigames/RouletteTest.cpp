@@ -42,6 +42,17 @@ class RouletteTest : public MiniGamesTest {
         for (int frame = 0; frame < 3000 && twich->twich; ++frame) Frame();
         ASSERT_FALSE(twich->twich);
     }
+    // Bets the 12.5 $ skin, the second of three, on green and starts the spin; returns the
+    // balance before any payout.
+    float BetAndSpin() {
+        Prices(1, {{3, 12.5f}});
+        Prepare({1, 3, 5});
+        Choose("ColorGreen", 1);
+        Press(kBet);
+        Frame();
+        Press(std::string(kWheel) + "Spin");
+        return coins->CoinsLoad();
+    }
     bool Interactable(const char* button) const {
         return Find(std::string(kWheel) + button).GetComponent<Button>()->interactable;
     }
@@ -104,13 +115,7 @@ TEST_F(RouletteTest, TheOddsOfEachColourAreShownOnTheBetScreen) {
 }
 
 TEST_F(RouletteTest, ASpinTakesOnlyTheBetSkinLocksTheButtonsAndPaysAtTheStop) {
-    Prices(1, {{3, 12.5f}});
-    Prepare({1, 3, 5});
-    Choose("ColorGreen", 1);
-    Press(kBet);
-    Frame();
-    const float before = coins->CoinsLoad();
-    Press(std::string(kWheel) + "Spin");
+    const float before = BetAndSpin();
     EXPECT_THAT(SavedIds(), ElementsAre(2, 4));
     EXPECT_FALSE(Interactable("Spin"));
     EXPECT_FALSE(Interactable("Header/Back"));
@@ -133,13 +138,7 @@ TEST_F(RouletteTest, ASpinTakesOnlyTheBetSkinLocksTheButtonsAndPaysAtTheStop) {
 }
 
 TEST_F(RouletteTest, ASpinLeftPausedSettlesAgainstTheBetItStartedWith) {
-    Prices(1, {{3, 12.5f}});
-    Prepare({1, 3, 5});
-    Choose("ColorGreen", 1);
-    Press(kBet);
-    Frame();
-    const float before = coins->CoinsLoad();
-    Press(std::string(kWheel) + "Spin");
+    const float before = BetAndSpin();
     // The player leaves for another section mid-spin and comes back with a new bet.
     Press("/Canvas/BottomBar/CasesButton");
     Frame();
