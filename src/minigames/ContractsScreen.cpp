@@ -35,10 +35,10 @@ GameObject& BuildSignBar(GameObject& screen, Contracts& contracts) {
     bar.rect().Place({0.5f, 0}, {0, ui::kMargin}, {1000, 200}, {0.5f, 0});
     bar.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
     Text& sum = ui::Label(bar, "Amount", "", ui::kBody, TextAlign::Left, ui::kText, true);
-    sum.gameObject().rect().Stretch(40, 0, 460, 0);
+    sum.gameObject().rect().Stretch(40, 0, 400, 0);
     contracts.pricentText = sum;
     Button& sign = mgui::CaptionButton(bar, "Sign", "Заключить", "Sign contract");
-    sign.gameObject().rect().Place({1, 0.5f}, {-40, 0}, {400, 120}, {1, 0.5f});
+    sign.gameObject().rect().Place({1, 0.5f}, {-40, 0}, {340, 120}, {1, 0.5f});
     sign.AddListener([&contracts] {
         Drop::PlayClick(contracts.scene());
         contracts.ContractsGo();
@@ -48,7 +48,8 @@ GameObject& BuildSignBar(GameObject& screen, Contracts& contracts) {
 
 void BuildResultPanel(GameObject& screen, Contracts& contracts) {
     auto& win = contracts.win;
-    GameObject& panel = ui::Fill(screen, "PanelWinDrop", ui::kMargin, ui::kMargin, ui::kMargin, 0);
+    GameObject& panel =
+        ui::Fill(screen, "PanelWinDrop", ui::kMargin, ui::kMargin, ui::kMargin, ui::kGap);
     panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
     win.PanelWinDrop = panel;
     mgui::PlaceFromTop(mgui::Caption(panel, "Title", "Контракт заключён", "Contract signed",

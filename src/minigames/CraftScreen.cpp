@@ -11,31 +11,42 @@
 #include "minigames/SystemsCraft.h"
 #include "online/Connector.h"
 #include "platform/GameObject.h"
+#include "platform/LayoutGroup.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 
 namespace cr {
 namespace {
 
+// Taller than an item card, for the picture, the name and the price text.
+constexpr Vec2 kTargetCard{kDropCardSize.x, 290};
+
 void BuildTargetCard(GameObject& grid, int id, GameObject& list, GameObject& crafting) {
     GameObject& card = grid.AddChild("Target_" + std::to_string(id));
-    card.rect().sizeDelta = kDropCardSize;
+    card.rect().sizeDelta = kTargetCard;
     auto& craft = card.AddComponent<Craft>();
     craft.itemsIdCrafting = id;
     craft.panelCrafting = crafting;
     craft.colorSkins = card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
     craft.colorSkins->raycastTarget = true;
-    craft.itemsCraftingImage = ui::Fill(card, "Picture", 12, 96, 12, 8).AddComponent<Image>();
-    GameObject& body = ui::Fill(card, "Body", 4, 4, 4, 0);
+    craft.itemsCraftingImage = ui::Fill(card, "Picture", 12, 96, 12, 44).AddComponent<Image>();
+    // The price across the top, the name in the body below the picture, as on item cards.
+    GameObject& tag = ui::Fill(card, "Price", 4, 0, 4, 4);
+    tag.rect().SetAnchors({0, 1}, {1, 1});
+    tag.rect().pivot = {0.5f, 1};
+    tag.rect().sizeDelta = {-8, 40};
+    tag.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.78f}, ui::kCardRadius - 4);
+    craft.itemsCraftingText =
+        ui::Label(tag, "Text", "", ui::kSmall, TextAlign::Center, ui::kText, true);
+    craft.itemsCraftingText->wrap = false;
+    GameObject& body = card.AddChild("Body");
     body.rect().SetAnchors({0, 0}, {1, 0});
     body.rect().pivot = {0.5f, 0};
     body.rect().sizeDelta = {-8, 92};
+    body.rect().anchoredPosition = {0, 4};
     body.AddComponent<Image>(ui::kPanel, ui::kCardRadius - 4);
     craft.nameSkins = ui::Label(body, "Name", "", ui::kSmall);
-    craft.nameSkins->gameObject().rect().Stretch(10, 40, 10, 2);
-    craft.itemsCraftingText =
-        ui::Label(body, "Price", "", ui::kSmall, TextAlign::Center, ui::kAccent, true);
-    craft.itemsCraftingText->gameObject().rect().Stretch(10, 2, 10, 48);
+    craft.nameSkins->gameObject().rect().Stretch(10, 4, 10, 4);
     auto& button = card.AddComponent<Button>();
     button.targetGraphic = craft.colorSkins;
     button.AddListener([&craft, &list, &crafting] {
@@ -54,10 +65,12 @@ void BuildTargetList(GameObject& panel, const std::vector<int>& targets, GameObj
         TextAlign::Center, ui::kTextSecondary);
     mgui::PlaceFromTop(hint.gameObject(), mgui::kHeaderHeight, {1000, 90});
     GameObject& grid = mgui::CardGrid(panel, "Targets", 230, 1330);
+    grid.GetComponent<GridLayout>()->cellSize = kTargetCard;
     for (int id : targets) BuildTargetCard(grid, id, panel, crafting);
     const auto rows =
         static_cast<float>((targets.size() + kInventoryGridColumns - 1) / kInventoryGridColumns);
-    grid.rect().sizeDelta = {0, rows * kInventoryGridRowHeight + 24};
+    const float gap = kInventoryGridRowHeight - kDropCardSize.y;
+    grid.rect().sizeDelta = {0, rows * (kTargetCard.y + gap) + gap};
 }
 
 void BuildTargetShown(GameObject& crafting) {
@@ -123,7 +136,7 @@ GameObject& BuildCraftScreen(GameObject& center, const MiniGamesServices& servic
         .rect()
         .Stretch(60, 200, 60, 60);
     GameObject& result =
-        ui::Fill(screen, "PanelCraftingResult", ui::kMargin, ui::kMargin, ui::kMargin, 0);
+        ui::Fill(screen, "PanelCraftingResult", ui::kMargin, ui::kMargin, ui::kMargin, ui::kGap);
     BuildResult(result, craft, screen);
     crafting.SetActive(false);
     result.SetActive(false);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kRadian = std::numbers::pi_v<float> / 180.f;
 constexpr float kHub = 0.4f;  // the plain middle of the disc, as a part of the radius
-constexpr int kRings = 6;     // bands a sector's picture is drawn in
+constexpr int kRings = 12;    // bands a sector's picture is drawn in
 
 Vec2 OnCircle(float degrees, float radius) {
     return {radius * std::cos(degrees * kRadian), radius * std::sin(degrees * kRadian)};
