@@ -16,16 +16,19 @@ namespace cr {
 namespace {
 
 constexpr float kRadian = std::numbers::pi_v<float> / 180.f;
-constexpr float kHub = 0.4f;  // the plain middle of the disc, as a part of the radius
-constexpr int kRings = 12;    // bands a sector's picture is drawn in
+constexpr float kHub = 0.4f;       // the plain middle of the disc, as a part of the radius
+constexpr float kTrigger = 0.75f;  // where a sector's trigger area starts, as a part of the radius
+constexpr int kRings = 12;         // bands a sector's picture is drawn in
 
 Vec2 OnCircle(float degrees, float radius) {
     return {radius * std::cos(degrees * kRadian), radius * std::sin(degrees * kRadian)};
 }
 
-// A wedge from the centre to the rim, counter-clockwise from `from` over `degrees`.
-std::vector<Vec2> Wedge(float from, float degrees, float radius) {
-    std::vector<Vec2> points{{0, 0}};
+// The outer band of a sector, counter-clockwise from `from` over `degrees`: the only part the
+// pointer reaches. It starts at the straight chord at `inner` so that it stays convex, and it
+// touches only its two neighbours, which keeps the trigger checks few.
+std::vector<Vec2> Wedge(float from, float degrees, float inner, float radius) {
+    std::vector<Vec2> points{OnCircle(from + degrees, inner), OnCircle(from, inner)};
     const int steps = static_cast<int>(std::ceil(degrees / 5.f));
     for (int s = 0; s <= steps; ++s)
         points.push_back(
@@ -74,7 +77,7 @@ RouletteWheel BuildRouletteWheel(GameObject& parent, const WheelLayout& wheel, V
         sector.rect().Place({0.5f, 0.5f}, {0, 0}, {2 * radius, 2 * radius});
         auto& area = sector.AddComponent<Collider2D>();
         area.isTrigger = true;
-        area.SetPolygon(Wedge(from, s.degrees, radius));
+        area.SetPolygon(Wedge(from, s.degrees, radius * kTrigger, radius));
         PaintSector(sector, from + s.degrees / 2, s.degrees, radius,
                     color ? color->tint : ui::kPanel);
         from += s.degrees;
