@@ -48,7 +48,7 @@ void Contracts::ContractsGo() {
     if (idItemsContrack.empty()) return ShowMessage("TextEror3");
 
     Inventory* inventory = FindInventory(scene());
-    if (!inventory || !SpendMarkedSkins()) return;
+    if (!inventory || !SpendMarkedSkins(*inventory)) return;
     contractItItems = services().random.Range(0, static_cast<int>(idItemsContrack.size()) - 1);
     const int result = idItemsContrack[static_cast<std::size_t>(contractItItems)];
     if (!inventory->SaveInventory(GetElement(result).first_child())) return;
@@ -60,14 +60,13 @@ void Contracts::ContractsGo() {
 
 // Stops at the first skin the store cannot remove (it tells the player), so no prize is given
 // for skins that were not spent.
-bool Contracts::SpendMarkedSkins() {
-    Inventory* inventory = FindInventory(scene());
-    if (!inventory || !contentPanel) return false;
+bool Contracts::SpendMarkedSkins(Inventory& inventory) {
+    if (!contentPanel) return false;
     for (auto& card : contentPanel->children()) {
         GameObject* mark = card.FindChild("True");
         auto* drop = card.GetComponent<Drop>();
         if (!mark || !mark->activeSelf() || !drop) continue;
-        if (!inventory->CraftingDropDellit(drop->idSaveItems)) return false;
+        if (!inventory.CraftingDropDellit(drop->idSaveItems)) return false;
     }
     return true;
 }

@@ -14,6 +14,7 @@ namespace cr {
 class Connector;
 class Drop;
 class GameObject;
+class Inventory;
 class Items;
 class Text;
 
@@ -59,7 +60,7 @@ class Contracts : public Component {
   private:
     void ShowMessage(const char* name);
     void RefreshSum();
-    bool SpendMarkedSkins();
+    bool SpendMarkedSkins(Inventory& inventory);
 
     Ref<Items> item;
     bool rewardOffered = false;  // the last contract's doubled reward is still open

@@ -77,7 +77,7 @@ void SystemsCraft::Crafting() {
     auto& random = services().random;
     if (craft::Succeeds(percentT, random.Range(0, 9999))) {
         for (std::size_t slot = 0; slot < dropCraft.size(); ++slot)
-            if (!SpendSlot(slot)) return;
+            if (!SpendSlot(*inventory, slot)) return;
         if (!inventory->SaveInventory(GetElement().first_child())) return;
         winDrop.Show(*item, idItemsCraft);
     } else {
@@ -86,7 +86,7 @@ void SystemsCraft::Crafting() {
         for (std::size_t slot = 0; slot < dropCraft.size(); ++slot) {
             if (slot == kept) {
                 winDrop.Show(*item, SlotSkin(slot));
-            } else if (!SpendSlot(slot)) {
+            } else if (!SpendSlot(*inventory, slot)) {
                 return;
             }
         }
@@ -97,10 +97,9 @@ void SystemsCraft::Crafting() {
 }
 
 // False when the store could not remove the skin (it tells the player); the craft stops there.
-bool SystemsCraft::SpendSlot(std::size_t slot) {
-    Inventory* inventory = FindInventory(scene());
+bool SystemsCraft::SpendSlot(Inventory& inventory, std::size_t slot) {
     auto* card = dropCraft[slot] ? dropCraft[slot]->GetComponent<Drop>() : nullptr;
-    return inventory && card && inventory->CraftingDropDellit(card->idSaveItems);
+    return card && inventory.CraftingDropDellit(card->idSaveItems);
 }
 
 pugi::xml_document SystemsCraft::GetElement() {

@@ -14,6 +14,7 @@ namespace cr {
 class Connector;
 class Drop;
 class GameObject;
+class Inventory;
 class Items;
 class Text;
 
@@ -51,7 +52,7 @@ class SystemsCraft : public Component {
 
   private:
     void ShowPanel(const char* name, bool active);
-    bool SpendSlot(std::size_t slot);
+    bool SpendSlot(Inventory& inventory, std::size_t slot);
     int SlotSkin(std::size_t slot) const;
 
     Ref<Items> item;

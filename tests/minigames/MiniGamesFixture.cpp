@@ -1,5 +1,7 @@
 #include "MiniGamesFixture.h"
 
+#include <stdexcept>
+
 #include "items/Drop.h"
 #include "minigames/MiniGamesScene.h"
 #include "platform/widgets/Button.h"
