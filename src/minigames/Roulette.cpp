@@ -3,7 +3,9 @@
 #include "items/Drop.h"
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
+#include "items/Items.h"
 #include "items/Language.h"
+#include "items/NumberText.h"
 #include "minigames/MiniGamesLookup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -25,8 +27,24 @@ void Roulette::MakeBet() {
     if (!card) return ShowMessage("Выберите предмет для ставки", "select an item rates");
     idItems = card->idItems;
     idSaveItems = card->idSaveItems;
+    ShowBet(*card);
     ShowChild("Roulette", true);
     ShowChild("Choice", false);
+}
+
+// "Bet: AK-47 | Ember Tide, 12.5 $ on Red", with the colour named as on its button.
+void Roulette::ShowBet(const Drop& card) {
+    if (!betText) return;
+    const bool russian = IsRussian(services().prefs());
+    GameObject* name = choiceColor->FindChild("Name");
+    auto* colorName = name ? name->GetComponent<Text>() : nullptr;
+    std::string text = russian ? "Ставка: " : "Bet: ";
+    if (item && item->Contains(card.idItems)) {
+        const ItemsParanetrs& skin = item->item[static_cast<std::size_t>(card.idItems)];
+        text += skin.name + ", " + MoneyText(skin.itemsPricent);
+    }
+    text += (russian ? " на " : " on ") + (colorName ? colorName->text() : choiceColor->name());
+    betText->SetText(std::move(text));
 }
 
 void Roulette::ShowMessage(const std::string& ru, const std::string& en) {

@@ -8,10 +8,12 @@
 
 namespace cr {
 
+class Drop;
 class GameObject;
 class Inventory;
 class Items;
 class Scene;
+class Text;
 
 // The roulette's bet, on "Canvas/Center/MiniGamesRoulette": a skin of the inventory on a colour
 // of the wheel. Its children are "Choice" (the bet list and the colours), "Roulette" (the wheel)
@@ -38,12 +40,15 @@ class Roulette : public Component {
     int idSaveItems = 0;
     Ref<Items> item;
     Ref<Inventory> inventory;
+    // Names the bet on the wheel screen.
+    Ref<Text> betText;
 
   protected:
     void OnDisable() override;
 
   private:
     void ShowChild(const char* name, bool active);
+    void ShowBet(const Drop& card);
 };
 
 }  // namespace cr

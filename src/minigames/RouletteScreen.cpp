@@ -112,11 +112,14 @@ void BuildWheelScreen(GameObject& wheelScreen, GameObject& screen, Roulette& rou
     Button& back = mgui::Header(wheelScreen, "Рулетка", "Roulette");
     back.AddListener([&screen] { mgui::Reopen(screen); });
 
-    RouletteWheel wheel = BuildRouletteWheel(wheelScreen, layout, {0, 190}, 400);
+    Text& bet = ui::Label(wheelScreen, "Bet", "", ui::kBody, TextAlign::Center, ui::kTextSecondary);
+    mgui::PlaceFromTop(bet.gameObject(), mgui::kHeaderHeight, {1000, 70});
+    roulette.betText = bet;
+    RouletteWheel wheel = BuildRouletteWheel(wheelScreen, layout, {0, 150}, 400);
     spinner.twich = *wheel.twich;
     wheel.twich->rouletteTwich = spinner;
-    Text& headline = ResultLine(wheelScreen, "Headline", 1050, ui::kTitle);
-    Text& amount = ResultLine(wheelScreen, "Amount", 1140, ui::kBody);
+    Text& headline = ResultLine(wheelScreen, "Headline", 1070, ui::kTitle);
+    Text& amount = ResultLine(wheelScreen, "Amount", 1160, ui::kBody);
     wheel.twich->WinEndLose = {headline, amount};
 
     Button& spin = mgui::CaptionButton(wheelScreen, "Spin", "Крутить", "Spin");

@@ -100,6 +100,8 @@ TEST_F(RouletteTest, ASecondChoiceUnmarksTheFirstAndTheBetTakesTheChosenCard) {
     Press(kBet);
     EXPECT_EQ(roulette->idItems, 3);
     EXPECT_EQ(roulette->idSaveItems, 4);
+    EXPECT_EQ(Find(std::string(kWheel) + "Bet").GetComponent<Text>()->text(),
+              "Bet: Skin 3, 4 $ on Green");
     EXPECT_TRUE(Shown(std::string(kScreen) + "/Roulette"));
     EXPECT_FALSE(Shown(std::string(kScreen) + "/Choice"));
     EXPECT_THAT(SavedIds(), ElementsAre(2, 3, 4)) << "nothing is spent before the spin";
