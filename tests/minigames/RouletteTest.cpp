@@ -158,5 +158,18 @@ TEST_F(RouletteTest, ASpinLeftPausedSettlesAgainstTheBetItStartedWith) {
     EXPECT_THAT(SavedIds(), ElementsAre(2, 4)) << "the second bet's skin was not taken";
 }
 
+TEST_F(RouletteTest, ASkinGoneSinceTheBetWasMadeIsNotSpun) {
+    Prepare({1, 3});
+    Choose("ColorRed", 1);
+    Press(kBet);
+    inventory->CraftingDropDellit(3);  // spent elsewhere meanwhile
+    Press(std::string(kWheel) + "Spin");
+    EXPECT_FALSE(twich->twich);
+    EXPECT_TRUE(Shown(std::string(kScreen) + "/Error"));
+    EXPECT_EQ(Message(), "This item is no longer in your inventory");
+    EXPECT_THAT(SavedIds(), ElementsAre(2));
+    EXPECT_TRUE(Interactable("Spin"));
+}
+
 }  // namespace
 }  // namespace cr::test
