@@ -127,7 +127,8 @@ TEST_F(CraftTest, AFailureKeepsTheDrawnSlotOfTheFirstFourAndSpendsTheRest) {
         Find(kScreen).SetActive(false);
         shell.sections[MenuShell::kMiniGames]->SetActive(false);
     }
-    // Unscripted draws never keep the fifth slot.
+    // Drawn kept slots (seeded) never include the fifth.
+    services->random.Seed(7);
     for (int round = 0; round < 40; ++round) {
         std::filesystem::remove(file());
         Prices(10, {{9, 1e6f}});

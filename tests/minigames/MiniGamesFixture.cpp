@@ -9,6 +9,7 @@
 namespace cr::test {
 
 void MiniGamesTest::SetUp() {
+    services->random.Seed(1);  // draws a test does not script are the same on every run
     InventoryTest::SetUp();
     shell = BuildMenuShell(scene);
     ASSERT_EQ(BuildMiniGames(shell, std::string(CASEROLL_FIXTURES_DIR) + "/minigames"), "");

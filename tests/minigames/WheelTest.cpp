@@ -29,6 +29,7 @@ class WheelTest : public ::testing::Test {
     Text* amount = nullptr;
 
     void SetUp() override {
+        services->random.Seed(1);
         auto device = std::make_unique<SilentAudio>();
         audio = device.get();
         services->SetAudio(std::move(device));
