@@ -27,9 +27,18 @@ void BuildTargetCard(GameObject& grid, int id, GameObject& list, GameObject& cra
     auto& craft = card.AddComponent<Craft>();
     craft.itemsIdCrafting = id;
     craft.panelCrafting = crafting;
-    craft.colorSkins = card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
-    craft.colorSkins->raycastTarget = true;
-    craft.itemsCraftingImage = ui::Fill(card, "Picture", 12, 96, 12, 44).AddComponent<Image>();
+    auto& backdrop = card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
+    backdrop.raycastTarget = true;
+    backdrop.outlineColor = ui::kOutline;
+    backdrop.outlineWidth = 2;
+    // The rarity colour as a bar under the picture: the one loud colour on the card.
+    GameObject& bar = card.AddChild("Rarity");
+    bar.rect().SetAnchors({0, 0}, {1, 0});
+    bar.rect().pivot = {0.5f, 0};
+    bar.rect().sizeDelta = {-24, 8};
+    bar.rect().anchoredPosition = {0, 102};
+    craft.colorSkins = bar.AddComponent<Image>(ui::kOutline, 4);
+    craft.itemsCraftingImage = ui::Fill(card, "Picture", 12, 114, 12, 48).AddComponent<Image>();
     // The price across the top, the name in the body below the picture, as on item cards.
     GameObject& tag = ui::Fill(card, "Price", 4, 0, 4, 4);
     tag.rect().SetAnchors({0, 1}, {1, 1});
@@ -48,7 +57,7 @@ void BuildTargetCard(GameObject& grid, int id, GameObject& list, GameObject& cra
     craft.nameSkins = ui::Label(body, "Name", "", ui::kSmall);
     craft.nameSkins->gameObject().rect().Stretch(10, 4, 10, 4);
     auto& button = card.AddComponent<Button>();
-    button.targetGraphic = craft.colorSkins;
+    button.targetGraphic = backdrop;
     button.AddListener([&craft, &list, &crafting] {
         craft.Gocrafting();
         list.SetActive(false);
