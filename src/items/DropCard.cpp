@@ -22,7 +22,8 @@ void BuildSelectionMark(GameObject& card) {
     outline.outlineColor = ui::kAccent;
     outline.outlineWidth = 6;
     GameObject& check = mark.AddChild("Check");
-    check.rect().Place({1, 1}, {-8, -8}, {48, 48}, {1, 1});
+    // Top left, clear of the price tag in the other corner.
+    check.rect().Place({0, 1}, {8, -8}, {48, 48}, {0, 1});
     check.AddComponent<Image>(ui::kAccent, 24);
     ui::Label(check, "Mark", "✓", ui::kSmall, TextAlign::Center, ui::kBackgroundBottom, true);
     mark.SetActive(false);
