@@ -33,7 +33,7 @@ GameObject& GameObject::AddChild(std::string name) {
 }
 
 void GameObject::SetParent(GameObject& parent) {
-    if (&parent == parent_ || !parent_ || destroyed_) return;
+    if (!parent_ || destroyed_) return;
     for (auto* p = &parent; p; p = p->parent_)
         if (p == this) return;  // never under itself
     auto& siblings = parent_->children_;

@@ -26,7 +26,8 @@ public:
     class ChildRange;
 
     GameObject& AddChild(std::string name);
-    // Moves this object under `parent` as its last child, keeping its local layout values.
+    // Moves this object under `parent` as its last child, keeping its local layout values; under
+    // its own parent that brings it to the front.
     void SetParent(GameObject& parent);
     // Walks names from this object: Find("Center/MiniGamesCraft"). Only live objects match.
     GameObject* Find(std::string_view path) const;

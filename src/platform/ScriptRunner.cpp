@@ -9,6 +9,7 @@
 #include "platform/SceneDump.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/InputField.h"
+#include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 
 namespace cr {
@@ -45,11 +46,11 @@ struct Shape {
     bool restText; // the rest of the line is one more argument
 };
 constexpr Shape kShapes[] = {
-    {"wait", 1, false}, {"click", 0, true},      {"type", 1, true}, {"expect", 2, true},
-    {"dump", 0, false}, {"screenshot", 0, true}, {"quit", 0, false},
+    {"wait", 1, false}, {"click", 0, true},      {"type", 1, true},  {"expect", 2, true},
+    {"slide", 2, false}, {"dump", 0, false}, {"screenshot", 0, true}, {"quit", 0, false},
 };
 
-bool ParseSeconds(const std::string& text, double& seconds) {
+bool ParseNonNegative(const std::string& text, double& seconds) {
     auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
     return ec == std::errc() && ptr == end && seconds >= 0 && std::isfinite(seconds);
@@ -131,7 +132,7 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
     }
     if (c.verb == "wait") {
         double seconds;
-        if (!ParseSeconds(c.args[0], seconds)) return Fail(c, "not a number of seconds: " + c.args[0], kScriptError);
+        if (!ParseNonNegative(c.args[0], seconds)) return Fail(c, "not a number of seconds: " + c.args[0], kScriptError);
         auto frames = static_cast<long>(std::ceil(seconds / kFrameStep - 1e-6));
         for (long i = 0; i < frames; ++i) frontend_.Frame(kFrameStep);
         return kOk;
@@ -158,6 +159,16 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
         input->EndEdit();
         return kOk;
     }
+    if (c.verb == "slide") {
+        auto* slider = object->GetComponent<Slider>();
+        double value;
+        if (!slider) return Fail(c, c.args[0] + " is not a slider", kScriptError);
+        if (!ParseNonNegative(c.args[1], value)) return Fail(c, "not a value: " + c.args[1], kScriptError);
+        if (!object->activeInHierarchy()) return Fail(c, c.args[0] + " is hidden", kScriptError);
+        if (!slider->interactable) return Fail(c, c.args[0] + " is not interactable", kScriptError);
+        slider->SetValue(static_cast<float>(value));
+        return kOk;
+    }
     // expect TARGET PROPERTY VALUE
     const std::string& property = c.args[1];
     const std::string& expected = c.args[2];
@@ -171,12 +182,18 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
         }
     } else if (property == "active") {
         found = object->activeInHierarchy() ? "true" : "false";
+    } else if (property == "value") {
+        auto* slider = object->GetComponent<Slider>();
+        if (!slider) return Fail(c, c.args[0] + " is not a slider", kScriptError);
+        std::ostringstream text;
+        text << slider->value();
+        found = text.str();
     } else if (property == "interactable") {
         auto* button = object->GetComponent<Button>();
         if (!button) return Fail(c, c.args[0] + " is not a button", kScriptError);
         found = button->interactable ? "true" : "false";
     } else {
-        return Fail(c, "unknown property \"" + property + "\" (text, active or interactable)", kScriptError);
+        return Fail(c, "unknown property \"" + property + "\" (text, active, interactable or value)", kScriptError);
     }
     if (found == expected) return kOk;
     return Fail(c, c.args[0] + " " + property + ": expected \"" + expected + "\", found \"" + found + "\"",

@@ -13,7 +13,10 @@
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
+#include "shell/LoadScreen.h"
 #include "shell/MenuShell.h"
+#include "shell/SettingsScene.h"
+#include "shell/ShellContent.h"
 
 namespace cr {
 
@@ -25,6 +28,15 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     if (auto error = LoadCases(config.contentDir + "/cases.json", *items.items, cases);
         !error.empty())
         return error;
+    std::vector<Tips> tips;
+    std::vector<BackgroundPreset> backgrounds;
+    if (auto error = LoadTips(config.contentDir + "/tips.json", tips); !error.empty()) return error;
+    if (auto error = LoadBackgrounds(config.contentDir + "/backgrounds.json", backgrounds);
+        !error.empty())
+        return error;
+    // Before the screens in the tree: a first launch chooses the language before any text is
+    // filled.
+    LoadScreen load = BuildLoadScreen(scene, std::move(tips));
     // The case strip's speed and the prize ray are in world units.
     scene.SetLayoutUnitsPerWorldUnit(kLayoutUnitsPerWorldUnit);
     Connector& connector =
@@ -38,6 +50,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     if (auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton"))
         profile->GetComponent<Button>()->AddListener([&connector] { connector.OpenProfil(); });
     if (auto error = BuildMiniGames(shell, config.contentDir); !error.empty()) return error;
+    BuildSettingsSection(shell, backgrounds, *load.loadApp, *load.background);
     AddComingSoonPanels(shell);
     return {};
 }
