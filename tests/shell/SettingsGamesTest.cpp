@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/widgets/AudioSource.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/UIGradient.h"
+#include "shell/FPS.h"
+#include "shell/SettingsGames.h"
+
+namespace cr {
+namespace {
+
+const Color kSceneColor{0.1f, 0.1f, 0.1f, 1};
+const Color kPresetColors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+
+// One run of the game: a settings screen over the store that outlives it.
+struct GameRun {
+    Scene scene;
+    SettingsGames* settings = nullptr;
+    AudioSource* click = nullptr;
+    AudioSource* music = nullptr;
+    UIGradient* background[2] = {};
+    Slider* sound = nullptr;
+    Slider* musicSlider = nullptr;
+    Image* flag = nullptr;
+    Text* limitLabel = nullptr;
+
+    explicit GameRun(Services& services) : scene(services) {
+        GameObject& object = scene.root().AddChild("SettingsGames");
+        music = &object.AddComponent<AudioSource>("sounds/music", true);
+        music->SetVolume(0.6f);
+        settings = &object.AddComponent<SettingsGames>();
+        click = &scene.root().AddChild("Click").AddComponent<AudioSource>("sounds/click");
+        settings->soundAudioSource.emplace_back(*click);
+        for (auto*& widget : background) {
+            widget = &scene.root().AddChild("Background").AddComponent<UIGradient>();
+            widget->m_color1 = kSceneColor;
+            settings->bg.emplace_back(*widget);
+        }
+        for (const Color& color : kPresetColors) {
+            auto& preset = scene.root().AddChild("Preset").AddComponent<UIGradient>();
+            preset.m_color1 = color;
+            preset.m_angle = 90;
+            settings->bgGradient.emplace_back(preset);
+        }
+        sound = &scene.root().AddChild("Sound").AddComponent<Slider>();
+        sound->SetValueWithoutNotify(1);
+        musicSlider = &scene.root().AddChild("MusicSlider").AddComponent<Slider>();
+        musicSlider->SetValueWithoutNotify(0.6f);
+        settings->soundSlider = *sound;
+        settings->musicSlider = *musicSlider;
+        flag = &scene.root().AddChild("Flag").AddComponent<Image>("flags/scene");
+        settings->languageImage = *flag;
+        settings->languageSprite = {"flags/ru", "flags/en", "flags/pirate"};
+        limitLabel = &scene.root().AddChild("Limit").AddComponent<Text>();
+        settings->limitFPS = *limitLabel;
+        scene.Tick(1.0 / 60);
+    }
+};
+
+class SettingsGamesTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Services> services = Services::InMemory();
+    Prefs& prefs() { return services->prefs(); }
+};
+
+TEST_F(SettingsGamesTest, FreshInstallKeepsSceneValuesAndLimitsTo30) {
+    GameRun run(*services);
+    EXPECT_EQ(prefs().GetInt("LimitFPS"), 30);
+    EXPECT_EQ(services->application.targetFrameRate(), 30);
+    EXPECT_EQ(run.limitLabel->text(), "30");
+    EXPECT_FALSE(prefs().HasKey("sound") || prefs().HasKey("music") || prefs().HasKey("bg"));
+    EXPECT_FLOAT_EQ(run.click->volume(), 1);
+    EXPECT_FLOAT_EQ(run.music->volume(), 0.6f);
+    EXPECT_EQ(run.background[0]->m_color1, kSceneColor);
+    EXPECT_EQ(run.flag->sprite, "flags/scene") << "no language yet: the picture stays";
+
+    for (int expected : {60, 90, 30, 60}) {
+        run.settings->LimitFPS();
+        EXPECT_EQ(prefs().GetInt("LimitFPS"), expected);
+        EXPECT_EQ(services->application.targetFrameRate(), expected);
+        EXPECT_EQ(run.limitLabel->text(), std::to_string(expected));
+    }
+}
+
+TEST_F(SettingsGamesTest, AnUnlistedStoredLimitIsAppliedAndTheButtonLeavesIt) {
+    prefs().SetInt("LimitFPS", 45);
+    GameRun run(*services);
+    EXPECT_EQ(services->application.targetFrameRate(), 45);
+    EXPECT_EQ(run.limitLabel->text(), "45");
+    run.settings->LimitFPS();
+    EXPECT_EQ(prefs().GetInt("LimitFPS"), 45);
+}
+
+TEST_F(SettingsGamesTest, EveryChoiceIsStoredAndAppliedAtTheNextStart) {
+    {
+        GameRun first(*services);
+        first.sound->SetValueWithoutNotify(0.25f);
+        first.musicSlider->SetValueWithoutNotify(0.75f);
+        first.settings->SaveSettings();
+        EXPECT_FLOAT_EQ(first.click->volume(), 1) << "volumes follow at the next start";
+        EXPECT_FLOAT_EQ(first.music->volume(), 0.6f);
+        first.settings->saveBG(2);
+        EXPECT_EQ(first.background[0]->m_color1, kPresetColors[2]) << "the first widget at once";
+        EXPECT_FLOAT_EQ(first.background[0]->m_angle, 90);
+        EXPECT_EQ(first.background[1]->m_color1, kSceneColor) << "the second one next time";
+        first.settings->SaveLanguageGames("EN");
+        first.settings->SaveLanguageImage(1);
+        EXPECT_EQ(first.flag->sprite, "flags/en");
+        first.settings->SaveAvatar(3);
+        first.settings->LimitFPS();
+    }
+    EXPECT_FLOAT_EQ(prefs().GetFloat("sound"), 0.25f);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("music"), 0.75f);
+    EXPECT_EQ(prefs().GetString("Language"), "EN");
+    EXPECT_EQ(prefs().GetInt("Avatar"), 3);
+
+    services->application.SetTargetFrameRate(60);
+    GameRun next(*services);
+    EXPECT_FLOAT_EQ(next.click->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(next.sound->value(), 0.25f);
+    EXPECT_FLOAT_EQ(next.music->volume(), 0.75f);
+    EXPECT_FLOAT_EQ(next.musicSlider->value(), 0.75f);
+    EXPECT_EQ(next.background[0]->m_color1, kPresetColors[2]);
+    EXPECT_EQ(next.background[1]->m_color1, kPresetColors[2]);
+    EXPECT_EQ(next.flag->sprite, "flags/en");
+    EXPECT_EQ(services->application.targetFrameRate(), 60);
+    EXPECT_EQ(next.limitLabel->text(), "60");
+}
+
+TEST_F(SettingsGamesTest, FlagAtStartFollowsTheStoredPictureElseTheLanguage) {
+    struct Case {
+        const char* language;  // nullptr: not stored
+        int idImage;           // -1: not stored
+        const char* shown;
+    } cases[] = {
+        {"RU", -1, "flags/ru"},      {"EN", -1, "flags/en"},    {"DE", -1, "flags/scene"},
+        {"RU", 1, "flags/en"},       {"EN", 2, "flags/pirate"}, {nullptr, 0, "flags/ru"},
+        {nullptr, 7, "flags/scene"}, {"EN", -3, "flags/scene"},
+    };
+    for (auto& c : cases) {
+        services = Services::InMemory();
+        if (c.language) prefs().SetString("Language", c.language);
+        if (c.idImage != -1) prefs().SetInt("idImage", c.idImage);
+        GameRun run(*services);
+        EXPECT_EQ(run.flag->sprite, c.shown) << (c.language ? c.language : "-") << " " << c.idImage;
+    }
+}
+
+TEST_F(SettingsGamesTest, ABackgroundNumberBeyondThePresetsLeavesTheColours) {
+    prefs().SetInt("bg", 9);
+    GameRun run(*services);
+    EXPECT_EQ(run.background[0]->m_color1, kSceneColor);
+    run.settings->saveBG(-1);
+    EXPECT_EQ(run.background[0]->m_color1, kSceneColor);
+}
+
+TEST_F(SettingsGamesTest, QuitAsksTheApplicationToEnd) {
+    GameRun run(*services);
+    EXPECT_FALSE(services->application.quitRequested());
+    run.settings->AppExit();
+    EXPECT_TRUE(services->application.quitRequested());
+}
+
+TEST(FPSTest, CountsTheFramesOfEachWindowOfAtLeastASecondAndToggles) {
+    auto services = Services::InMemory();
+    Scene scene(*services);
+    GameObject& object = scene.root().AddChild("Fps");
+    auto& number = object.AddComponent<Text>();
+    auto& status = scene.root().AddChild("Status").AddComponent<Text>("off");
+    auto& fps = object.AddComponent<FPS>();
+    fps.Fps = number;
+    fps.statusFPS = status;
+    object.SetActive(false);
+    scene.Tick(0.1);
+    fps.ActiveitedFps();
+    EXPECT_TRUE(object.activeSelf());
+    EXPECT_EQ(status.text(), "on");
+    for (int i = 0; i < 9; ++i) scene.Tick(0.1);
+    EXPECT_EQ(number.text(), "") << "under a second so far";
+    scene.Tick(0.15);
+    EXPECT_EQ(number.text(), "10");
+    for (int i = 0; i < 3; ++i) scene.Tick(0.5);
+    EXPECT_EQ(number.text(), "2");
+    fps.ActiveitedFps();
+    EXPECT_FALSE(object.activeSelf());
+    EXPECT_EQ(status.text(), "off");
+}
+
+}  // namespace
+}  // namespace cr
