@@ -34,7 +34,6 @@ LoadScreen BuildLoadScreen(Scene& scene, std::vector<Tips> tips) {
     bar.rect().Place({0.5f, 0.5f}, {0, 0}, {760, 36});
     auto& slider = bar.AddComponent<Slider>();
     slider.maxValue = kLoadSeconds;
-    slider.interactable = false;
     slider.showHandle = false;
     load.progrexSlider = slider;
 
@@ -51,6 +50,8 @@ LoadScreen BuildLoadScreen(Scene& scene, std::vector<Tips> tips) {
     auto& tip = ui::Label(screen, "Tips", "", ui::kBody, TextAlign::Center, ui::kText);
     tip.gameObject().rect().Place({0.5f, 0}, {0, 290}, {900, 180});
     load.tipsText = tip;
+    // Over everything, so no press reaches the bar (which looks faded when not interactable).
+    ui::Panel(screen, "Blocker", {0, 0, 0, 0}, 0).raycastTarget = true;
     return {&load, &gradient};
 }
 
