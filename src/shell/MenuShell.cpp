@@ -29,11 +29,12 @@ constexpr SectionInfo kSections[] = {
     {"Settings", "ui/settings", "Настройки", "Settings"},
 };
 
-void BuildBackground(GameObject& canvas) {
+UIGradient& BuildBackground(GameObject& canvas) {
     auto& bg = ui::Panel(canvas, "Background", {1, 1, 1, 1}, 0);
     auto& gradient = bg.gameObject().AddComponent<UIGradient>();
     gradient.m_color1 = ui::kBackgroundTop;
     gradient.m_color2 = ui::kBackgroundBottom;
+    return gradient;
 }
 
 Text& BuildTopBar(GameObject& canvas, Text*& balance) {
@@ -112,7 +113,7 @@ MenuShell BuildMenuShell(Scene& scene) {
     GameObject& canvas = scene.root().AddChild("Canvas");
     canvas.rect().Stretch();
     shell.canvas = &canvas;
-    BuildBackground(canvas);
+    shell.background = &BuildBackground(canvas);
 
     GameObject& center = ui::Fill(canvas, "Center", 0, ui::kBottomBar, 0, ui::kTopBar);
     shell.center = &center;
@@ -123,6 +124,7 @@ MenuShell BuildMenuShell(Scene& scene) {
     }
 
     Text& sectionName = BuildTopBar(canvas, shell.balance);
+    shell.topBar = canvas.FindChild("TopBar");
     GameObject& bottom = canvas.AddChild("BottomBar");
     auto& switcher = bottom.AddComponent<SwichCategories>();
     switcher.barCategoriesName = sectionName;

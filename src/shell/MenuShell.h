@@ -9,6 +9,7 @@ namespace cr {
 class GameObject;
 class Scene;
 class Text;
+class UIGradient;
 
 // The frame every screen lives in: the top bar with the section name and the balance, the
 // sections between the bars, and the bottom bar that switches them.
@@ -16,8 +17,10 @@ struct MenuShell {
     enum Section { kCases, kInventory, kMiniGames, kProfile, kChat, kSettings, kSectionCount };
 
     GameObject* canvas = nullptr;
+    UIGradient* background = nullptr;  // behind everything; the settings recolour it
     GameObject* center = nullptr;  // "Canvas/Center": holds the sections and the mini-game screens
     GameObject* modals = nullptr;  // above everything: windows, messages, notices
+    GameObject* topBar = nullptr;
     Text* balance = nullptr;       // the wallet's label
     std::array<GameObject*, kSectionCount> sections{};
 };

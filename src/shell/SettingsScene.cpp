@@ -153,8 +153,7 @@ void BuildAvatars(GameObject& list, SettingsGames& settings) {
     mark(controls.scene().services().prefs().GetInt("Avatar"));
 }
 
-FPS& BuildFpsCounter(GameObject& canvas) {
-    GameObject& topBar = *canvas.FindChild("TopBar");
+FPS& BuildFpsCounter(GameObject& topBar) {
     auto& number = ui::Label(topBar, "Fps", "", ui::kSmall, TextAlign::Center, ui::kPositive, true);
     number.gameObject().rect().Place({0, 0.5f}, {590, 0}, {100, 60});
     auto& counter = number.gameObject().AddComponent<FPS>();
@@ -174,7 +173,7 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     auto& settings = object.AddComponent<SettingsGames>();
     for (auto* source : scene.root().GetComponentsInChildren<AudioSource>())
         if (source != &music) settings.soundAudioSource.emplace_back(*source);
-    settings.bg.emplace_back(*shell.canvas->FindChild("Background")->GetComponent<UIGradient>());
+    settings.bg.emplace_back(*shell.background);
     settings.bg.emplace_back(loadBackground);
     load.fon = music;
 
@@ -183,7 +182,7 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     BuildVolumes(list, settings, music);
     BuildBackgrounds(list, settings, presets);
     BuildLanguage(list, settings);
-    BuildFrameRate(list, settings, BuildFpsCounter(*shell.canvas));
+    BuildFrameRate(list, settings, BuildFpsCounter(*shell.topBar));
     BuildAvatars(list, settings);
 
     auto& quit = ui::MakeButton(list, "Quit", "Quit game", ui::ButtonStyle::Primary);
