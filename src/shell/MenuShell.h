@@ -17,11 +17,12 @@ struct MenuShell {
     enum Section { kCases, kInventory, kMiniGames, kProfile, kChat, kSettings, kSectionCount };
 
     GameObject* canvas = nullptr;
-    UIGradient* background = nullptr;  // behind everything; the settings recolour it
     GameObject* center = nullptr;  // "Canvas/Center": holds the sections and the mini-game screens
     GameObject* modals = nullptr;  // above everything: windows, messages, notices
     GameObject* topBar = nullptr;
-    Text* balance = nullptr;       // the wallet's label
+    Text* balance = nullptr;  // the wallet's label
+    // Behind everything; the settings recolour it.
+    UIGradient* background = nullptr;
     std::array<GameObject*, kSectionCount> sections{};
 };
 

@@ -75,6 +75,7 @@ void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music)
 void BuildBackgrounds(GameObject& list, SettingsGames& settings,
                       const std::vector<BackgroundPreset>& presets) {
     GameObject& controls = Row(list, 2, "Background", "Фон", "Background");
+    std::vector<Image*> swatches;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         auto& swatch = PlacedButton(controls, "Preset" + std::to_string(i), "",
                                     static_cast<float>(i) * 116, {96, 96});
@@ -85,8 +86,21 @@ void BuildBackgrounds(GameObject& list, SettingsGames& settings,
         gradient.m_color2 = presets[i].bottom;
         gradient.m_angle = presets[i].angle;
         settings.bgGradient.emplace_back(gradient);
-        swatch.AddListener([&settings, i] { settings.saveBG(static_cast<int>(i)); });
+        swatches.push_back(image);
     }
+    // The chosen preset wears an accent outline; with none stored the scene shows the first.
+    auto mark = [swatches](std::size_t chosen) {
+        for (std::size_t i = 0; i < swatches.size(); ++i) {
+            swatches[i]->outlineColor = i == chosen ? ui::kAccent : ui::kOutline;
+            swatches[i]->outlineWidth = i == chosen ? 6 : 3;
+        }
+    };
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        swatches[i]->GetComponent<Button>()->AddListener([&settings, mark, i] {
+            settings.saveBG(static_cast<int>(i));
+            mark(i);
+        });
+    mark(static_cast<std::size_t>(controls.scene().services().prefs().GetInt("bg")));
 }
 
 void BuildLanguage(GameObject& list, SettingsGames& settings) {
