@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "online/BadgeLists.h"
 #include "online/ProfilUI.h"
 #include "online/models/Chat.h"
 #include "online/models/Pin.h"
@@ -14,6 +15,7 @@
 #include "online/models/User.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Template.h"
 #include "platform/hub/HubLink.h"
 
 namespace cr {
@@ -22,15 +24,19 @@ class Button;
 class Coins;
 class GameObject;
 class HubConnection;
+class Image;
 class InputField;
+class Slider;
 class Text;
 class Toggle;
+class UpdatePin;
+class UpdateStripe;
 
 // The hub client of the game, on "Connecter": owns the one hub connection and the logged-in
 // player's record, and carries the account, progress, profile and chat operations. Its
 // operations are spread over one file per concern (hub, account, progress, profile).
 class Connector : public Component {
-  public:
+public:
     Connector();
     ~Connector() override;
 
@@ -107,24 +113,53 @@ class Connector : public Component {
     // --- profile ---
     Ref<GameObject> panelProfil, panelRegistration;
     ProfilUI profilUI;
+    SmallProfilUI smallProfilUI;
     Ref<Text> onlineText;
+    // Every badge known to the game, in grid order; the entries carry the logged-in player's
+    // unlock flags and requirement texts once the grids are built.
+    PinList pinList;
+    StripeList stripeList;
+    // The cell templates (carrying UpdatePin, UpdateStripe) and the grids that receive them.
+    Template pinTemplate, stripeTemplate;
+    Ref<GameObject> spawnPointPin, spawnPointStripe;
+    std::vector<Ref<UpdatePin>> listUpdatePin;
+    std::vector<Ref<UpdateStripe>> listUpdateStripe;
+    Ref<GameObject> panelOpenPin;
+    Ref<Image> imageOpenPin;
+    Ref<GameObject> panelOpenStripes;
+    Ref<Image> imageOpenStripes;
 
     void OpenProfil();
     void OpenMyProfil();
     void UpdateInfo(User user, int online);
     void OpenPin(Pin pin);
     void OpenStripes(Stripe stripe);
+    // The first badge of the list with this id, or none.
+    const GPin* FindPin(int idPin) const;
+    const GStripe* FindStripe(int idStripe) const;
+
+    // --- another player's profile, opened from a chat message ---
+    // The record whose sender was shown last: whom the moderator's controls act on.
+    Chat userChatInfo;
+    Ref<GameObject> panelUserProfil, panelModerationProfil;
+    Ref<Text> userNickname, userLvlText, userXpText;
+    Ref<Slider> userSliderLvl;
+    Ref<Image> userPin, userStripe;
+    Ref<Text> userOpenCases, userBettingRoulette, userCreatedContracts, userCreatedCase,
+        userTimeInGame, userAchievementsReceived;
+
+    void OpenProfilChat(const Chat& messageInfo);
 
     // --- chat ---
     void GetMessage(Chat chat);
     void UserChatBan(const std::string& message);
     void ErrorSendMessage(const std::string& errorMessage);
 
-  protected:
+protected:
     void Start() override;
     void Update() override;
 
-  private:
+private:
     // Invokes a hub method without waiting, whatever the state; the hub client drops it when
     // the connection is not up.
     void SendToHub(const std::string& method, Json argument);
@@ -137,6 +172,9 @@ class Connector : public Component {
     void ShowMessage(const std::string& text);
     // True when connected; otherwise the working indicator gives way to the message.
     bool ConnectedOrSay(const std::string& message);
+    void ShowProfil(ProfilUI& ui, const IUserInfo& user, const IUserStatistick& statistics) const;
+    void ShowPinOf(const Ref<Image>& image, int idPin) const;
+    void ShowStripeOf(const Ref<Image>& image, int idStripe) const;
 };
 
 }  // namespace cr

@@ -12,6 +12,10 @@ void BuildOnlineScreens(Connector& connector, GameObject& profileSection, GameOb
 
 // Parts of it, one per file.
 void BuildProfileSection(Connector& connector, GameObject& profileSection);
+// The own profile: header, statistics and the badge grids.
+void BuildProfilePanel(Connector& connector, GameObject& profileSection);
 void BuildOnlineModals(Connector& connector, GameObject& modals);
+// The unlock notices and another player's profile.
+void BuildProfileModals(Connector& connector, GameObject& modals);
 
 }  // namespace cr

@@ -5,7 +5,6 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
-#include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
 
@@ -83,51 +82,16 @@ void RegistrationPanel(Connector& c, GameObject& section) {
     c.panelRegistration = panel;
 }
 
-void ProfilePanel(Connector& c, GameObject& section) {
-    GameObject& panel =
-        ui::Fill(section, "Profil", ui::kMargin, ui::kMargin, ui::kMargin, ui::kMargin);
-    panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
-    c.profilUI.nickname = Value(panel, "Nickname", 80, 90, ui::kTitle, ui::kText, true);
-    c.profilUI.lvlText = Value(panel, "Level", 200, 60, ui::kBody, ui::kAccent, true);
-
-    GameObject& bar = panel.AddChild("Experience");
-    bar.rect().Place({0.5f, 1}, {0, -290}, {840, 40}, {0.5f, 1});
-    auto& slider = bar.AddComponent<Slider>();
-    slider.maxValue = 1000;
-    slider.wholeNumbers = true;
-    slider.interactable = false;
-    slider.showHandle = false;
-    c.profilUI.sliderLvl = slider;
-    c.profilUI.xpText = Value(panel, "Xp", 350, 60, ui::kSmall, ui::kTextSecondary);
-
-    Caption(panel, "OnlineLabel", "Игроков в сети", "Players online", 460, 60, ui::kSmall,
-            ui::kTextSecondary);
-    c.onlineText = Value(panel, "Online", 520, 60, ui::kBody);
-
-    Button& confirm =
-        Action(panel, "ConfirmEmailButton", "Подтвердить e-mail", "Confirm e-mail", 660);
-    confirm.AddListener([&c] {
-        if (c.panelConfirmEmail) c.panelConfirmEmail->SetActive(true);
-    });
-    c.bttnConfirmation = confirm.gameObject();
-    Text& confirmed = Caption(panel, "EmailConfirmed", "E-mail подтверждён", "E-mail confirmed",
-                              660, 120, ui::kBody, ui::kPositive, true);
-    confirmed.gameObject().SetActive(false);
-    c.successfulConfirmation = confirmed.gameObject();
-
-    panel.SetActive(false);
-    c.panelProfil = panel;
-}
-
 }  // namespace
 
 void BuildProfileSection(Connector& connector, GameObject& profileSection) {
     RegistrationPanel(connector, profileSection);
-    ProfilePanel(connector, profileSection);
+    BuildProfilePanel(connector, profileSection);
 }
 
 void BuildOnlineScreens(Connector& connector, GameObject& profileSection, GameObject& modals) {
     BuildProfileSection(connector, profileSection);
+    BuildProfileModals(connector, modals);
     BuildOnlineModals(connector, modals);
 }
 

@@ -41,6 +41,10 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     scene.SetLayoutUnitsPerWorldUnit(kLayoutUnitsPerWorldUnit);
     Connector& connector =
         BuildOnlineObjects(scene, {config.hubUrl, config.clientVersion, config.storeAppId});
+    if (auto error = LoadBadgeLists(config.contentDir + "/badges.json", connector.pinList,
+                                    connector.stripeList);
+        !error.empty())
+        return error;
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
     BuildCasesSection(shell, cases, connector);

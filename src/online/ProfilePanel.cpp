@@ -1,0 +1,127 @@
+// The own profile in the Profile section: the header, the players online, the e-mail
+// confirmation, and two views under one title: the statistics and the badges to choose from.
+#include "online/Connector.h"
+#include "online/OnlineScreens.h"
+#include "online/OnlineWidgets.h"
+#include "online/ProfileWidgets.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+
+namespace cr {
+namespace {
+
+using namespace online_ui;
+using namespace profile_ui;
+
+constexpr float kTitleTop = 650, kViewTop = 770;
+
+void OnlineAndConfirmation(Connector& c, GameObject& panel) {
+    Caption(panel, "OnlineLabel", "Игроков в сети", "Players online", 380, 50, ui::kSmall,
+            ui::kTextSecondary);
+    c.onlineText = Value(panel, "Online", 425, 55, ui::kBody);
+
+    Button& confirm =
+        Action(panel, "ConfirmEmailButton", "Подтвердить e-mail", "Confirm e-mail", 500);
+    confirm.AddListener([&c] {
+        if (c.panelConfirmEmail) c.panelConfirmEmail->SetActive(true);
+    });
+    c.bttnConfirmation = confirm.gameObject();
+    Text& confirmed = Caption(panel, "EmailConfirmed", "E-mail подтверждён", "E-mail confirmed",
+                              500, 120, ui::kBody, ui::kPositive, true);
+    confirmed.gameObject().SetActive(false);
+    c.successfulConfirmation = confirmed.gameObject();
+}
+
+// How the player's line looks in the chat: pin, name and level.
+void SmallCard(Connector& c, GameObject& view) {
+    GameObject& card = view.AddChild("SmallProfil");
+    card.rect().Place({0.5f, 1}, {0, 0}, {840, 130}, {0.5f, 1});
+    card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
+    SmallProfilUI& ui = c.smallProfilUI;
+    ui.pin = BadgePicture(card, "Pin", 15, 100, -350);
+    Text& nickname = Value(card, "Nickname", 12, 56, ui::kBody, ui::kText, true);
+    Text& level = Value(card, "Level", 12, 56, ui::kSmall, ui::kAccent, true);
+    Text& xp = Value(card, "Xp", 72, 44, ui::kSmall, ui::kTextSecondary);
+    for (Text* text : {&nickname, &level, &xp}) {
+        text->gameObject().rect().sizeDelta.x = 660;
+        text->gameObject().rect().anchoredPosition.x = 60;
+    }
+    nickname.align = TextAlign::Left;
+    level.align = TextAlign::Right;
+    xp.align = TextAlign::Right;
+    GameObject& bar = card.AddChild("Experience");
+    bar.rect().Place({0.5f, 1}, {-30, -84}, {420, 24}, {0.5f, 1});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.maxValue = 1000;
+    slider.interactable = false;
+    slider.showHandle = false;
+    ui.nickname = nickname;
+    ui.lvlText = level;
+    ui.xpText = xp;
+    ui.sliderLvl = slider;
+}
+
+GameObject& BadgesView(Connector& c, GameObject& panel) {
+    GameObject& view = ui::Fill(panel, "Badges", 0, 0, 0, kViewTop);
+    SmallCard(c, view);
+    Caption(view, "PinsLabel", "Значки", "Pins", 140, 50, ui::kSmall, ui::kTextSecondary);
+    c.spawnPointPin = BadgeGrid(view, "Pins", 195);
+    Caption(view, "StripesLabel", "Нашивки", "Stripes", 500, 50, ui::kSmall, ui::kTextSecondary);
+    c.spawnPointStripe = BadgeGrid(view, "Stripes", 555);
+    c.pinTemplate = PinCell();
+    c.stripeTemplate = StripeCell();
+    return view;
+}
+
+// The title names the view shown; each view has the button that leads to the other. Choosing a
+// badge also returns to the statistics (Connector::SetStatistick).
+void Views(Connector& c, GameObject& panel) {
+    Text& title = Value(panel, "Title", kTitleTop, 100, ui::kSectionName, ui::kText, true);
+    title.align = TextAlign::Left;
+    title.SetText("Statistics");
+    c.textSettingAndStatistic = title;
+
+    GameObject& statistics = ui::Fill(panel, "Statistics", 0, 0, 0, kViewTop);
+    StatisticRows(statistics, c.profilUI, 0);
+    GameObject& badges = BadgesView(c, panel);
+    badges.SetActive(false);
+    c.panelStatistic = statistics;
+    c.panelSetting = badges;
+
+    Button& toBadges = Action(panel, "BadgesButton", "Значки", "Badges", kTitleTop - 10,
+                              ui::ButtonStyle::Secondary, 280);
+    Button& toStatistics = Action(panel, "BackButton", "Назад", "Back", kTitleTop - 10,
+                                  ui::ButtonStyle::Secondary, 280);
+    for (Button* button : {&toBadges, &toStatistics}) button->rect().anchoredPosition.x = 280;
+    toStatistics.gameObject().SetActive(false);
+    c.buttonBackProfil = toBadges.gameObject();
+    c.buttonBackSetting = toStatistics.gameObject();
+
+    auto show = [&c, &statistics, &badges, &toBadges, &toStatistics](bool showBadges) {
+        statistics.SetActive(!showBadges);
+        badges.SetActive(showBadges);
+        toBadges.gameObject().SetActive(!showBadges);
+        toStatistics.gameObject().SetActive(showBadges);
+        if (c.textSettingAndStatistic)
+            c.textSettingAndStatistic->SetText(showBadges ? "Badges" : "Statistics");
+    };
+    toBadges.AddListener([show] { show(true); });
+    toStatistics.AddListener([show] { show(false); });
+}
+
+}  // namespace
+
+void BuildProfilePanel(Connector& c, GameObject& section) {
+    GameObject& panel =
+        ui::Fill(section, "Profil", ui::kMargin, ui::kMargin, ui::kMargin, ui::kMargin);
+    panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    Header(panel, c.profilUI, 40);
+    OnlineAndConfirmation(c, panel);
+    Views(c, panel);
+    panel.SetActive(false);
+    c.panelProfil = panel;
+}
+
+}  // namespace cr
