@@ -9,6 +9,7 @@
 #include "online/OnlineFixture.h"
 #include "platform/hub/HubConnection.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
 
@@ -133,6 +134,36 @@ TEST_F(HubIntegrationTest, StatisticsRaiseTheCountersAndALevelUpPaysCoins) {
     EXPECT_EQ(TextAt("/Canvas/Modals/LevelUp/Panel/Message"),
               "Ваш уровень повышен, вы получили " + std::to_string(static_cast<int>(reward)) + "$");
     ASSERT_TRUE(FramesUntil([&] { return connector->myDateInfo->Xp > 1000; }, kAnswerWait));
+}
+
+TEST_F(HubIntegrationTest, APinUnlockedByOpeningCasesIsAnnouncedAndCanBeShown) {
+    const std::string pins = kProfil + "Badges/Pins/";
+    Click("/Canvas/BottomBar/ProfileButton");
+    Register("pavel@example.com", "Pavel");
+    LogIn("pavel@example.com");
+    Click(kProfil + "BadgesButton");
+    // Pin 1 opens at 10 cases (content/badges.json).
+    Click(pins + "Pin_1");
+    EXPECT_EQ(Message(), "Нужно открыть 10 кейсов!");
+    Click("/Canvas/Modals/Message/Panel/OkButton");
+
+    cr::Update opened;
+    opened.InfoUpdate = EnumUpdate::Case;
+    for (int i = 0; i < 10; ++i) connector->SetStatistick(opened);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("/Canvas/Modals/OpenPin"); }, kAnswerWait))
+        << hub.Log();
+    EXPECT_EQ(At<Image>("/Canvas/Modals/OpenPin/Panel/Picture").sprite, "badges/pin1");
+    ASSERT_TRUE(FramesUntil([&] { return connector->myDateInfo->OpenCases == 10; }, kAnswerWait));
+
+    connector->OpenProfil();
+    EXPECT_FALSE(At(pins + "Pin_1/Lock").activeSelf());
+    Click(kProfil + "BadgesButton");
+    Click(pins + "Pin_1");
+    ASSERT_TRUE(FramesUntil([&] { return connector->myDateInfo->ActivePin == 1; }, kAnswerWait))
+        << hub.Log();
+    EXPECT_EQ(At<Image>(kProfil + "Pin").sprite, "badges/pin1");
+    EXPECT_EQ(TextAt(kProfil + "Statistics/OpenCases/Value"), "10");
+    EXPECT_EQ(TextAt(kProfil + "Statistics/AchievementsReceived/Value"), "1");
 }
 
 class OldVersionTest : public HubIntegrationTest {
