@@ -149,5 +149,22 @@ TEST_F(ProgressTest, BadgeUnlocksAndTheChoiceOfAnOpenBadge) {
     EXPECT_EQ(Updated()["ActivePin"], 4);
 }
 
+TEST_F(ProgressTest, AStripeIsShownOnlyOnceOpenAndAnUnknownOneChangesNothing) {
+    // Stripe 1 opens at 50 cases.
+    Report(6, 0, 1);
+    EXPECT_EQ(Updated()["ActiveStripes"], 0) << "locked";
+    for (int i = 0; i < 50; ++i) {
+        Report(0);
+        Updated();
+    }
+    const std::pair<int, int> choices[] = {{1, 1}, {99, 1}, {-1, 1}, {0, 0}, {1, 1}};
+    for (const auto& [chosen, shown] : choices) {
+        Report(6, 0, chosen);
+        EXPECT_EQ(Updated()["ActiveStripes"], shown) << "chose " << chosen;
+    }
+    Report(5, 0, 0);  // a pin choice leaves the stripe alone
+    EXPECT_EQ(Updated()["ActiveStripes"], 1);
+}
+
 }  // namespace
 }  // namespace cr::hub::test
