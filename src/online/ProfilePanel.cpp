@@ -18,9 +18,16 @@ using namespace profile_ui;
 constexpr float kTitleTop = 650, kViewTop = 770;
 
 void OnlineAndConfirmation(Connector& c, GameObject& panel) {
-    Caption(panel, "OnlineLabel", "Игроков в сети", "Players online", 380, 50, ui::kSmall,
-            ui::kTextSecondary);
-    c.onlineText = Value(panel, "Online", 425, 55, ui::kBody);
+    // One line: the caption ends left of the centre, the number starts right of it.
+    Text& label = Caption(panel, "OnlineLabel", "Игроков в сети", "Players online", 390, 60,
+                          ui::kSmall, ui::kTextSecondary);
+    Text& online = Value(panel, "Online", 390, 60, ui::kBody, ui::kText, true);
+    label.align = TextAlign::Right;
+    online.align = TextAlign::Left;
+    for (Text* text : {&label, &online}) text->gameObject().rect().sizeDelta.x = 400;
+    label.gameObject().rect().anchoredPosition.x = -210;
+    online.gameObject().rect().anchoredPosition.x = 210;
+    c.onlineText = online;
 
     Button& confirm =
         Action(panel, "ConfirmEmailButton", "Подтвердить e-mail", "Confirm e-mail", 500);
