@@ -36,7 +36,7 @@ class UpdateStripe;
 // player's record, and carries the account, progress, profile and chat operations. Its
 // operations are spread over one file per concern (hub, account, progress, profile).
 class Connector : public Component {
-public:
+  public:
     Connector();
     ~Connector() override;
 
@@ -142,11 +142,20 @@ public:
     // The record whose sender was shown last: whom the moderator's controls act on.
     Chat userChatInfo;
     Ref<GameObject> panelUserProfil, panelModerationProfil;
-    Ref<Text> userNickname, userLvlText, userXpText;
-    Ref<Slider> userSliderLvl;
-    Ref<Image> userPin, userStripe;
-    Ref<Text> userOpenCases, userBettingRoulette, userCreatedContracts, userCreatedCase,
-        userTimeInGame, userAchievementsReceived;
+    // The panel's widgets, laid out as the own profile's; the names below are the same widgets.
+    ProfilUI userProfilUI;
+    Ref<Text>& userNickname = userProfilUI.nickname;
+    Ref<Text>& userLvlText = userProfilUI.lvlText;
+    Ref<Text>& userXpText = userProfilUI.xpText;
+    Ref<Slider>& userSliderLvl = userProfilUI.sliderLvl;
+    Ref<Image>& userPin = userProfilUI.pin;
+    Ref<Image>& userStripe = userProfilUI.stripe;
+    Ref<Text>& userOpenCases = userProfilUI.openCases;
+    Ref<Text>& userBettingRoulette = userProfilUI.bettingRoulette;
+    Ref<Text>& userCreatedContracts = userProfilUI.createdContracts;
+    Ref<Text>& userCreatedCase = userProfilUI.createdCase;
+    Ref<Text>& userTimeInGame = userProfilUI.timeInGame;
+    Ref<Text>& userAchievementsReceived = userProfilUI.achievementsReceived;
 
     void OpenProfilChat(const Chat& messageInfo);
 
@@ -155,11 +164,11 @@ public:
     void UserChatBan(const std::string& message);
     void ErrorSendMessage(const std::string& errorMessage);
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     // Invokes a hub method without waiting, whatever the state; the hub client drops it when
     // the connection is not up.
     void SendToHub(const std::string& method, Json argument);

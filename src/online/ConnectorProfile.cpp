@@ -208,20 +208,7 @@ void Connector::OpenStripes(Stripe stripe) {
 
 void Connector::OpenProfilChat(const Chat& messageInfo) {
     userChatInfo = messageInfo;
-    ProfilUI view;
-    view.nickname = userNickname;
-    view.sliderLvl = userSliderLvl;
-    view.lvlText = userLvlText;
-    view.xpText = userXpText;
-    view.pin = userPin;
-    view.stripe = userStripe;
-    view.openCases = userOpenCases;
-    view.bettingRoulette = userBettingRoulette;
-    view.createdContracts = userCreatedContracts;
-    view.createdCase = userCreatedCase;
-    view.timeInGame = userTimeInGame;
-    view.achievementsReceived = userAchievementsReceived;
-    ShowProfil(view, messageInfo, messageInfo);
+    ShowProfil(userProfilUI, messageInfo, messageInfo);
     // The viewer's own rank decides, not the sender's.
     auto status = myDateInfo ? myDateInfo->UserStatus() : std::nullopt;
     if (panelModerationProfil) panelModerationProfil->SetActive(status && status->Moderation);

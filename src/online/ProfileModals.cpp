@@ -36,21 +36,8 @@ Notice UnlockNotice(GameObject& modals, const char* name, const char* ru, const 
 
 void UserProfil(Connector& c, GameObject& modals) {
     GameObject& panel = ui::Modal(modals, "UserProfil", {960, 1500});
-    ProfilUI ui;
-    Header(panel, ui, 40);
-    StatisticRows(panel, ui, 360);
-    c.userNickname = ui.nickname;
-    c.userSliderLvl = ui.sliderLvl;
-    c.userLvlText = ui.lvlText;
-    c.userXpText = ui.xpText;
-    c.userPin = ui.pin;
-    c.userStripe = ui.stripe;
-    c.userOpenCases = ui.openCases;
-    c.userBettingRoulette = ui.bettingRoulette;
-    c.userCreatedContracts = ui.createdContracts;
-    c.userCreatedCase = ui.createdCase;
-    c.userTimeInGame = ui.timeInGame;
-    c.userAchievementsReceived = ui.achievementsReceived;
+    Header(panel, c.userProfilUI, 40);
+    StatisticRows(panel, c.userProfilUI, 360);
 
     // The chat puts the moderator's ban controls in here.
     GameObject& moderation = panel.AddChild("Moderation");

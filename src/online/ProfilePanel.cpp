@@ -6,7 +6,6 @@
 #include "online/ProfileWidgets.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 
 namespace cr {
@@ -58,16 +57,10 @@ void SmallCard(Connector& c, GameObject& view) {
     nickname.align = TextAlign::Left;
     level.align = TextAlign::Right;
     xp.align = TextAlign::Right;
-    GameObject& bar = card.AddChild("Experience");
-    bar.rect().Place({0.5f, 1}, {-30, -84}, {420, 24}, {0.5f, 1});
-    auto& slider = bar.AddComponent<Slider>();
-    slider.maxValue = 1000;
-    slider.interactable = false;
-    slider.showHandle = false;
     ui.nickname = nickname;
     ui.lvlText = level;
     ui.xpText = xp;
-    ui.sliderLvl = slider;
+    ui.sliderLvl = ExperienceBar(card, 84, {420, 24}, -30);
 }
 
 GameObject& BadgesView(Connector& c, GameObject& panel) {

@@ -69,14 +69,7 @@ void Header(GameObject& parent, ProfilUI& ui, float top) {
     ui.nickname = nickname;
     ui.lvlText = Value(parent, "Level", top + 110, 60, ui::kBody, ui::kAccent, true);
 
-    GameObject& bar = parent.AddChild("Experience");
-    bar.rect().Place({0.5f, 1}, {0, -(top + 190)}, {500, 36}, {0.5f, 1});
-    auto& slider = bar.AddComponent<Slider>();
-    slider.maxValue = 1000;
-    slider.wholeNumbers = true;
-    slider.interactable = false;
-    slider.showHandle = false;
-    ui.sliderLvl = slider;
+    ui.sliderLvl = ExperienceBar(parent, top + 190, {500, 36});
     ui.xpText = Value(parent, "Xp", top + 236, 50, ui::kSmall, ui::kTextSecondary);
 }
 
@@ -93,6 +86,17 @@ void StatisticRows(GameObject& parent, ProfilUI& ui, float top) {
         StatisticRow(parent, "TimeInGame", "Время в игре", "Time in game", top + 4 * kRow);
     ui.achievementsReceived = StatisticRow(parent, "AchievementsReceived", "Достижений получено",
                                            "Achievements", top + 5 * kRow);
+}
+
+Ref<Slider> ExperienceBar(GameObject& parent, float top, Vec2 size, float x) {
+    GameObject& bar = parent.AddChild("Experience");
+    bar.rect().Place({0.5f, 1}, {x, -top}, size, {0.5f, 1});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.maxValue = 1000;  // the experience within a level
+    slider.wholeNumbers = true;
+    slider.interactable = false;
+    slider.showHandle = false;
+    return slider;
 }
 
 Ref<Image> BadgePicture(GameObject& parent, std::string name, float top, float size, float x) {

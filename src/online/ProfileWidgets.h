@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/ProfilUI.h"
+#include "platform/Math.h"
 #include "platform/Template.h"
 
 namespace cr {
@@ -16,6 +17,8 @@ namespace profile_ui {
 void Header(GameObject& parent, ProfilUI& ui, float top);
 // Six rows of a statistic's name and its value, 108 apart from `top`.
 void StatisticRows(GameObject& parent, ProfilUI& ui, float top);
+// A bar of the experience within the level, `top` below the parent's top edge, `x` off the centre.
+Ref<Slider> ExperienceBar(GameObject& parent, float top, Vec2 size, float x = 0);
 // A badge picture of `size`, centred `top` below the parent's top edge, `x` off the centre.
 Ref<Image> BadgePicture(GameObject& parent, std::string name, float top, float size, float x = 0);
 // A grid container for badge cells, `top` below the parent's top edge; rows of five.
