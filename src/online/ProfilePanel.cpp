@@ -6,6 +6,7 @@
 #include "online/ProfileWidgets.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 
 namespace cr {
@@ -43,13 +44,13 @@ void OnlineAndConfirmation(Connector& c, GameObject& panel) {
 // How the player's line looks in the chat: pin, name and level.
 void SmallCard(Connector& c, GameObject& view) {
     GameObject& card = view.AddChild("SmallProfil");
-    card.rect().Place({0.5f, 1}, {0, 0}, {840, 130}, {0.5f, 1});
+    card.rect().Place({0.5f, 1}, {0, 0}, {840, 120}, {0.5f, 1});
     card.AddComponent<Image>(ui::kRaised, ui::kCardRadius);
     SmallProfilUI& ui = c.smallProfilUI;
-    ui.pin = BadgePicture(card, "Pin", 15, 100, -350);
+    ui.pin = BadgePicture(card, "Pin", 10, 100, -350);
     Text& nickname = Value(card, "Nickname", 12, 56, ui::kBody, ui::kText, true);
     Text& level = Value(card, "Level", 12, 56, ui::kSmall, ui::kAccent, true);
-    Text& xp = Value(card, "Xp", 72, 44, ui::kSmall, ui::kTextSecondary);
+    Text& xp = Value(card, "Xp", 66, 44, ui::kSmall, ui::kTextSecondary);
     for (Text* text : {&nickname, &level, &xp}) {
         text->gameObject().rect().sizeDelta.x = 660;
         text->gameObject().rect().anchoredPosition.x = 60;
@@ -60,16 +61,32 @@ void SmallCard(Connector& c, GameObject& view) {
     ui.nickname = nickname;
     ui.lvlText = level;
     ui.xpText = xp;
-    ui.sliderLvl = ExperienceBar(card, 84, {420, 24}, -30);
+    ui.sliderLvl = ExperienceBar(card, 78, {420, 24}, -30);
 }
 
+float Bottom(const GameObject& object) {
+    return -object.rect().anchoredPosition.y + object.rect().sizeDelta.y;
+}
+
+// The card, then the pins and the stripes of the badge book, scrolled when the book outgrows
+// the panel.
 GameObject& BadgesView(Connector& c, GameObject& panel) {
-    GameObject& view = ui::Fill(panel, "Badges", 0, 0, 0, kViewTop);
-    SmallCard(c, view);
-    Caption(view, "PinsLabel", "Значки", "Pins", 140, 50, ui::kSmall, ui::kTextSecondary);
-    c.spawnPointPin = BadgeGrid(view, "Pins", 195);
-    Caption(view, "StripesLabel", "Нашивки", "Stripes", 500, 50, ui::kSmall, ui::kTextSecondary);
-    c.spawnPointStripe = BadgeGrid(view, "Stripes", 555);
+    GameObject& view = ui::Fill(panel, "Badges", 0, ui::kGap, 0, kViewTop);
+    GameObject& content = view.AddChild("Content");
+    content.rect().SetAnchors({0, 1}, {1, 1});
+    content.rect().pivot = {0.5f, 1};
+    view.AddComponent<ScrollRect>().content = content;
+
+    SmallCard(c, content);
+    Caption(content, "PinsLabel", "Значки", "Pins", 128, 45, ui::kSmall, ui::kTextSecondary);
+    GameObject& pins = BadgeGrid(content, "Pins", 175, c.pinList.size());
+    const float stripesTop = Bottom(pins);
+    Caption(content, "StripesLabel", "Нашивки", "Stripes", stripesTop, 45, ui::kSmall,
+            ui::kTextSecondary);
+    GameObject& stripes = BadgeGrid(content, "Stripes", stripesTop + 45, c.stripeList.size());
+    content.rect().sizeDelta = {0, Bottom(stripes)};
+    c.spawnPointPin = pins;
+    c.spawnPointStripe = stripes;
     c.pinTemplate = PinCell();
     c.stripeTemplate = StripeCell();
     return view;

@@ -105,10 +105,11 @@ Ref<Image> BadgePicture(GameObject& parent, std::string name, float top, float s
     return picture.AddComponent<Image>();
 }
 
-GameObject& BadgeGrid(GameObject& parent, std::string name, float top) {
+GameObject& BadgeGrid(GameObject& parent, std::string name, float top, std::size_t cells) {
     GameObject& grid = parent.AddChild(std::move(name));
     constexpr float width = kColumns * kCell + (kColumns - 1) * kCellGap;
-    grid.rect().Place({0.5f, 1}, {0, -top}, {width, 2 * kCell + kCellGap}, {0.5f, 1});
+    const auto rows = static_cast<float>((cells + kColumns - 1) / kColumns);
+    grid.rect().Place({0.5f, 1}, {0, -top}, {width, rows * (kCell + kCellGap)}, {0.5f, 1});
     auto& layout = grid.AddComponent<GridLayout>();
     layout.cellSize = {kCell, kCell};
     layout.columns = kColumns;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "online/ProfilUI.h"
 #include "platform/Math.h"
 #include "platform/Template.h"
@@ -21,8 +23,9 @@ void StatisticRows(GameObject& parent, ProfilUI& ui, float top);
 Ref<Slider> ExperienceBar(GameObject& parent, float top, Vec2 size, float x = 0);
 // A badge picture of `size`, centred `top` below the parent's top edge, `x` off the centre.
 Ref<Image> BadgePicture(GameObject& parent, std::string name, float top, float size, float x = 0);
-// A grid container for badge cells, `top` below the parent's top edge; rows of five.
-GameObject& BadgeGrid(GameObject& parent, std::string name, float top);
+// A grid container for `cells` badge cells, `top` below the parent's top edge; rows of five.
+// Its height is that of its rows, each with the gap below it.
+GameObject& BadgeGrid(GameObject& parent, std::string name, float top, std::size_t cells);
 // The cells of the two grids: the badge's picture under a padlock while it is locked.
 Template PinCell();
 Template StripeCell();

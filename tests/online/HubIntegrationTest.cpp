@@ -137,7 +137,7 @@ TEST_F(HubIntegrationTest, StatisticsRaiseTheCountersAndALevelUpPaysCoins) {
 }
 
 TEST_F(HubIntegrationTest, APinUnlockedByOpeningCasesIsAnnouncedAndCanBeShown) {
-    const std::string pins = kProfil + "Badges/Pins/";
+    const std::string pins = kProfil + "Badges/Content/Pins/";
     Click("/Canvas/BottomBar/ProfileButton");
     Register("pavel@example.com", "Pavel");
     LogIn("pavel@example.com");

@@ -18,8 +18,9 @@ namespace {
 using test::Args;
 using test::kProfil;
 
-const std::string kPins = kProfil + "Badges/Pins/";
-const std::string kStripes = kProfil + "Badges/Stripes/";
+const std::string kBadges = kProfil + "Badges/Content/";
+const std::string kPins = kBadges + "Pins/";
+const std::string kStripes = kBadges + "Stripes/";
 const std::string kUserProfil = "/Canvas/Modals/UserProfil/Panel/";
 
 Pin MakePin(int id, bool open, Requirements requirement = Requirements::DefaultNull,
@@ -101,9 +102,9 @@ TEST_F(ProfileTest, TheProfileShowsLevelBadgesAndStatistics) {
 
     ShowBadges();
     EXPECT_EQ(TextAt(kProfil + "Title"), "Badges");
-    EXPECT_EQ(TextAt(kProfil + "Badges/SmallProfil/Nickname"), "Ольга");
-    EXPECT_EQ(TextAt(kProfil + "Badges/SmallProfil/Level"), "Lvl: 3");
-    EXPECT_EQ(Sprite(kProfil + "Badges/SmallProfil/Pin"), "badges/pin1");
+    EXPECT_EQ(TextAt(kBadges + "SmallProfil/Nickname"), "Ольга");
+    EXPECT_EQ(TextAt(kBadges + "SmallProfil/Level"), "Lvl: 3");
+    EXPECT_EQ(Sprite(kBadges + "SmallProfil/Pin"), "badges/pin1");
     EXPECT_EQ(At(kPins).childCount(), 8u);
     EXPECT_EQ(At(kStripes).childCount(), 5u);
     EXPECT_EQ(Sprite(kPins + "Pin_4"), "badges/pin4");
@@ -154,7 +155,7 @@ TEST_F(ProfileTest, ChoosingAnOpenBadgeReportsItAndThePicturesWaitForTheHub) {
     Frame();
     EXPECT_EQ(Sprite(kProfil + "Stripe"), "badges/stripe1");
     EXPECT_EQ(Sprite(kProfil + "Pin"), "badges/pin0");
-    EXPECT_EQ(Sprite(kProfil + "Badges/SmallProfil/Pin"), "badges/pin0");
+    EXPECT_EQ(Sprite(kBadges + "SmallProfil/Pin"), "badges/pin0");
     EXPECT_EQ(TextAt(kProfil + "Online"), "- 5");
     EXPECT_EQ(TextAt(kProfil + "Xp"), "0/1000") << "texts wait for the next opening";
 }
