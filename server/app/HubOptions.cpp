@@ -38,6 +38,11 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--threads", options.networkThreads,
                    "Network threads (default: one per core, at most 8)")
         ->check(CLI::Range(0, 256));
+    app.add_option("--grant-moderator", options.grantModerator,
+                   "Give the account with this address the chat moderator rank, then exit "
+                   "(repeatable; the hub may be running)");
+    app.add_option("--revoke-moderator", options.revokeModerator,
+                   "Take the chat moderator rank from this account, then exit (repeatable)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

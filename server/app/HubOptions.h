@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "auth/PasswordHasher.h"
 #include "hub/HubSettings.h"
@@ -26,6 +27,9 @@ struct HubOptions {
     PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
     int hashSlots = 4;       // argon2id hashes at once, each about 64 MB
     int networkThreads = 0;  // 0: one per core, at most 8
+    // Operator commands: change these accounts' moderator rank in the store, then exit.
+    std::vector<std::string> grantModerator;
+    std::vector<std::string> revokeModerator;
 };
 
 // Reads the command line. Nothing and an exit code when the hub is not to start (--help,

@@ -35,8 +35,14 @@ fs::path DefaultDataDir() {
     return fs::path("caseroll-hub-data");
 }
 
-// Fills in the defaults that depend on the machine.
-HubOptions Resolve(HubOptions options) {
+std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
+    if (!options.smtp.empty()) return std::make_unique<SmtpMailer>(options.smtp, options.mailFrom);
+    return std::make_unique<OutboxMailer>(options.outbox);
+}
+
+}  // namespace
+
+HubOptions ResolveDefaults(HubOptions options) {
     fs::path data = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     if (options.store.empty() || options.outbox.empty()) {
         std::error_code ec;
@@ -59,13 +65,6 @@ HubOptions Resolve(HubOptions options) {
     }
     return options;
 }
-
-std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
-    if (!options.smtp.empty()) return std::make_unique<SmtpMailer>(options.smtp, options.mailFrom);
-    return std::make_unique<OutboxMailer>(options.outbox);
-}
-
-}  // namespace
 
 struct HubService::Parts {
     explicit Parts(HubOptions resolved)
@@ -91,7 +90,7 @@ struct HubService::Parts {
 
 HubService::HubService(HubOptions options) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
-    parts_ = std::make_unique<Parts>(Resolve(std::move(options)));
+    parts_ = std::make_unique<Parts>(ResolveDefaults(std::move(options)));
     const HubOptions& o = parts_->options;
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();

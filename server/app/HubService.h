@@ -6,6 +6,9 @@
 
 namespace cr::hub {
 
+// The options with the machine's defaults filled in: data folder, store, outbox, clock.
+HubOptions ResolveDefaults(HubOptions options);
+
 // The whole hub assembled from its options: store, mail, badge book, hub methods and the
 // server on its port. Tests start one on port 0 with a temporary store.
 class HubService {

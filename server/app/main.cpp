@@ -4,12 +4,21 @@
 #include <exception>
 
 #include "app/HubService.h"
+#include "app/ModeratorCommand.h"
 #include "log/Log.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = cr::hub::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (cr::hub::HasModeratorCommand(*options)) {
+        try {
+            return cr::hub::RunModeratorCommand(*options);
+        } catch (const std::exception& e) {
+            cr::hub::Log::Error(e.what());
+            return 1;
+        }
+    }
 
     // Serve until asked to stop; the signals are taken here, not by a handler.
     sigset_t stopSignals;

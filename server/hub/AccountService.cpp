@@ -116,8 +116,9 @@ void AccountService::Registration(HubClient& client, const UserRegistration& req
         Json::array({deps_.users.Build(*created, credential, client.ConnectionId()).ToJson()}));
 }
 
-std::optional<AccountService::Verified> AccountService::Verify(
-    HubClient& client, const IUserAuthorization& credentials, Refusal& refusal) {
+std::optional<AccountRow> AccountService::CheckCredentials(HubClient& client,
+                                                           const IUserAuthorization& credentials,
+                                                           Refusal& refusal, bool& viaSession) {
     std::string mail = AccountRules::Trim(TextOf(credentials.Mail));
     std::string password = TextOf(credentials.Password);
     if (!AccountRules::ValidMail(mail)) {
@@ -143,7 +144,7 @@ std::optional<AccountService::Verified> AccountService::Verify(
     }
     // A session credential is checked first: it costs no hash.
     auto owner = deps_.store.SessionOwner(Secrets::CredentialHash(password), now);
-    bool viaSession = owner && *owner == account->id;
+    viaSession = owner && *owner == account->id;
     if (!viaSession && !deps_.hasher.Verify(account->passwordHash, password)) {
         perAccount_.Failed(accountKey, now);
         perAddress_.Failed(address, now);
@@ -151,9 +152,24 @@ std::optional<AccountService::Verified> AccountService::Verify(
         return std::nullopt;
     }
     perAccount_.Succeeded(accountKey);
-    std::string credential = viaSession ? password : NewSession(account->id);
+    return account;
+}
+
+std::optional<AccountService::Verified> AccountService::Verify(
+    HubClient& client, const IUserAuthorization& credentials, Refusal& refusal) {
+    bool viaSession = false;
+    auto account = CheckCredentials(client, credentials, refusal, viaSession);
+    if (!account) return std::nullopt;
+    std::string credential = viaSession ? TextOf(credentials.Password) : NewSession(account->id);
     LogIn(client, account->id, credential);
     return Verified{std::move(*account), std::move(credential)};
+}
+
+std::optional<AccountRow> AccountService::Authenticate(HubClient& client,
+                                                       const IUserAuthorization& credentials,
+                                                       Refusal& refusal) {
+    bool viaSession = false;
+    return CheckCredentials(client, credentials, refusal, viaSession);
 }
 
 void AccountService::Authorization(HubClient& client, const UserAuthorization& request) {

@@ -46,8 +46,15 @@ public:
     // the failed-login limits. On success the connection is logged in as that account.
     std::optional<Verified> Verify(HubClient& client, const IUserAuthorization& credentials,
                                    Refusal& refusal);
+    // The same checks and limits for a request that acts as the connection's own player (a
+    // moderator's ban): the connection's login and sessions stay as they are.
+    std::optional<AccountRow> Authenticate(HubClient& client, const IUserAuthorization& credentials,
+                                           Refusal& refusal);
 
 private:
+    std::optional<AccountRow> CheckCredentials(HubClient& client,
+                                               const IUserAuthorization& credentials,
+                                               Refusal& refusal, bool& viaSession);
     std::int64_t Now() const { return settings_.clock(); }
     std::string NewSession(int accountId);
     void LogIn(HubClient& client, int accountId, const std::string& credential);

@@ -26,7 +26,8 @@ Hub::Hub(Dependencies dependencies)
     : deps_(dependencies),
       users_(deps_.store, deps_.badges),
       accounts_({deps_.store, deps_.hasher, deps_.mailer, deps_.online, users_, deps_.settings}),
-      progress_(deps_.store, deps_.badges, users_, deps_.online, deps_.settings) {
+      progress_(deps_.store, deps_.badges, users_, deps_.online, deps_.settings),
+      chat_({deps_.store, accounts_, deps_.online, users_, deps_.settings}) {
     auto* accounts = &accounts_;
     methods_ = {
         {"OnConnected", 1, Lane::Inline,
@@ -54,6 +55,10 @@ Hub::Hub(Dependencies dependencies)
          })},
         {"UpdateInfo", 1, Lane::Inline,
          Bind<Update>([this](HubClient& c, const Update& u) { progress_.UpdateInfo(c, u); })},
+        {"SendMessage", 1, Lane::Inline,
+         Bind<Chat>([this](HubClient& c, const Chat& m) { chat_.SendMessage(c, m); })},
+        {"UserChatBan", 1, Lane::Heavy,
+         Bind<BanChat>([this](HubClient& c, const BanChat& b) { chat_.UserChatBan(c, b); })},
     };
 }
 

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "hub/AccountService.h"
+#include "hub/ChatService.h"
 #include "hub/HubClient.h"
 #include "hub/ProgressService.h"
 
 namespace cr::hub {
 
 // The hub methods clients may invoke, by name, with their argument count and the lane they
-// run on. New methods (the chat) are one more entry of the table.
+// run on.
 class Hub {
 public:
     enum class Lane {
@@ -52,6 +53,7 @@ private:
     UserFactory users_;
     mutable AccountService accounts_;
     mutable ProgressService progress_;
+    mutable ChatService chat_;
     std::vector<Method> methods_;
 };
 

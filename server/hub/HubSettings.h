@@ -21,6 +21,8 @@ struct HubSettings {
     int failuresPerAccount = 5;
     int failuresPerAddress = 20;
     std::int64_t failureWindow = 15 * 60;
+    // Seconds between two chat messages of one player.
+    std::int64_t chatInterval = 2;
     // Unix time in seconds.
     std::function<std::int64_t()> clock;
 };

@@ -42,14 +42,28 @@ int OnlineRegistry::Connections() const {
     return static_cast<int>(clients_.size());
 }
 
-std::vector<std::shared_ptr<HubClient>> OnlineRegistry::Clients() const {
+template <class Keep>
+std::vector<std::shared_ptr<HubClient>> OnlineRegistry::Snapshot(Keep keep) const {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<HubClient>> list;
     list.reserve(clients_.size());
     for (const auto& [key, entry] : clients_) {
+        if (!keep(entry.userId)) continue;
         if (auto client = entry.client.lock()) list.push_back(std::move(client));
     }
     return list;
+}
+
+std::vector<std::shared_ptr<HubClient>> OnlineRegistry::Clients() const {
+    return Snapshot([](int) { return true; });
+}
+
+std::vector<std::shared_ptr<HubClient>> OnlineRegistry::Players() const {
+    return Snapshot([](int userId) { return userId != 0; });
+}
+
+std::vector<std::shared_ptr<HubClient>> OnlineRegistry::ClientsOf(int userId) const {
+    return Snapshot([userId](int id) { return id == userId; });
 }
 
 }  // namespace cr::hub

@@ -22,6 +22,9 @@ public:
     int Connections() const;
     // A snapshot, so a broadcast sends outside the lock.
     std::vector<std::shared_ptr<HubClient>> Clients() const;
+    // Snapshots of the connections someone is logged in on, and of those of one user.
+    std::vector<std::shared_ptr<HubClient>> Players() const;
+    std::vector<std::shared_ptr<HubClient>> ClientsOf(int userId) const;
 
 private:
     struct Entry {
@@ -30,6 +33,8 @@ private:
     };
 
     void Forget(int userId);
+    template <class Keep>
+    std::vector<std::shared_ptr<HubClient>> Snapshot(Keep keep) const;
 
     mutable std::mutex mutex_;
     std::unordered_map<const HubClient*, Entry> clients_;

@@ -98,6 +98,8 @@ struct SqliteStore::Statements {
                  "INSERT OR IGNORE INTO badges (account_id, kind, badge_id) "
                  "VALUES (?1, ?2, ?3)"),
           countAchievement(db, "UPDATE accounts SET achievements = achievements + 1 WHERE id = ?1"),
+          setChatBlocking(db, "UPDATE accounts SET chat_blocking = ?2 WHERE id = ?1"),
+          setModeration(db, "UPDATE accounts SET moderation = ?2 WHERE mail = ?1"),
           confirmation(db,
                        "SELECT code, code_expires, code_attempts, last_resend "
                        "FROM accounts WHERE id = ?1"),
@@ -123,8 +125,9 @@ struct SqliteStore::Statements {
           rollback(db, "ROLLBACK") {}
 
     SqliteStatement insertAccount, mailExists, nicenameExists, byMail, byId, addProgress, setPin,
-        setStripe, badges, unlock, countAchievement, confirmation, setConfirmation, markConfirmed,
-        insertSession, pruneSessions, dropExpiredSessions, sessionOwner, begin, commit, rollback;
+        setStripe, badges, unlock, countAchievement, setChatBlocking, setModeration, confirmation,
+        setConfirmation, markConfirmed, insertSession, pruneSessions, dropExpiredSessions,
+        sessionOwner, begin, commit, rollback;
 };
 
 SqliteStore::SqliteStore(const std::string& path) {
@@ -284,6 +287,16 @@ bool SqliteStore::UnlockBadge(int id, BadgeKind kind, int badgeId) {
         s.rollback.Reset().Run();
         throw;
     }
+}
+
+void SqliteStore::SetChatBlocking(int id, std::int64_t until) {
+    std::lock_guard lock(mutex_);
+    statements_->setChatBlocking.Reset().Bind(1, id).Bind(2, until).Run();
+}
+
+bool SqliteStore::SetModeration(const std::string& mail, bool moderation) {
+    std::lock_guard lock(mutex_);
+    return statements_->setModeration.Reset().Bind(1, mail).Bind(2, moderation ? 1 : 0).Run() == 1;
 }
 
 ConfirmationState SqliteStore::Confirmation(int id) {

@@ -57,6 +57,11 @@ public:
     // True when the badge was locked until now; an unlock also counts one achievement.
     virtual bool UnlockBadge(int id, BadgeKind kind, int badgeId) = 0;
 
+    // Chat bans: the Unix time until which the account may not write (its ChatBlocking).
+    virtual void SetChatBlocking(int id, std::int64_t until) = 0;
+    // Grants or takes the moderator rank; false when no account has the address.
+    virtual bool SetModeration(const std::string& mail, bool moderation) = 0;
+
     virtual ConfirmationState Confirmation(int id) = 0;
     virtual void SetConfirmation(int id, const ConfirmationState& state) = 0;
     virtual void MarkConfirmed(int id) = 0;

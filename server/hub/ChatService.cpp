@@ -1,0 +1,123 @@
+#include "hub/ChatService.h"
+
+#include "hub/ChatRules.h"
+#include "log/Log.h"
+
+namespace cr::hub {
+namespace {
+
+// The game appends " секунд!" to these: each ends in the seconds left to wait.
+std::string Refusal(ChatRules::Verdict verdict) {
+    switch (verdict) {
+        case ChatRules::Verdict::TooShort:
+            return "Сообщение слишком короткое. Следующее можно отправить через 0";
+        case ChatRules::Verdict::TooLong:
+            return "Сообщение длиннее " + std::to_string(ChatRules::kMaxCharacters) +
+                   " символов. Следующее можно отправить через 0";
+        case ChatRules::Verdict::Markup:
+            return "В сообщении есть недопустимые знаки или теги. Следующее можно отправить "
+                   "через 0";
+        case ChatRules::Verdict::Accepted:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+ChatService::ChatService(Dependencies dependencies) : deps_(dependencies) {}
+
+std::int64_t ChatService::FloodWait(int accountId, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    auto [it, first] = lastMessage_.try_emplace(accountId, now);
+    if (!first) {
+        std::int64_t wait = it->second + deps_.settings.chatInterval - now;
+        if (wait > 0) return wait;
+        it->second = now;
+    }
+    // Forget the quiet writers now and then, so the table stays the size of the active ones.
+    if (lastMessage_.size() > 4096) {
+        std::erase_if(lastMessage_, [&](const auto& entry) {
+            return now - entry.second >= deps_.settings.chatInterval;
+        });
+    }
+    return 0;
+}
+
+Chat ChatService::Record(const AccountRow& account, std::string text) const {
+    User sender = deps_.users.Build(account, std::string(), std::string());
+    Chat chat(sender);
+    static_cast<IUserStatistick&>(chat) = sender;
+    chat.ConnectionId.reset();
+    chat.Messages = std::move(text);
+    return chat;
+}
+
+void ChatService::SendMessage(HubClient& client, const Chat& chat) {
+    auto login = client.CurrentLogin();
+    if (!login) {
+        Log::Info("chat message ignored on " + client.ConnectionId() + ": not logged in");
+        return;
+    }
+    if (chat.Id != login->userId) {
+        Log::Warn("chat message as user " + std::to_string(chat.Id) + " refused on " +
+                  client.ConnectionId() + " (logged in as " + std::to_string(login->userId) + ")");
+        return;
+    }
+    auto account = deps_.store.FindById(login->userId);
+    if (!account) return;
+    auto refuse = [&](const std::string& text, const char* why) {
+        Log::Info("chat message of account " + std::to_string(account->id) + " refused: " + why);
+        client.Send("ErrorSendMessage", Json::array({text}));
+    };
+    const std::int64_t now = deps_.settings.clock();
+    if (account->chatBlocking > now) {
+        return refuse("Вы заблокированы в чате. Писать можно будет через " +
+                          std::to_string(account->chatBlocking - now),
+                      "banned");
+    }
+    const std::string text = chat.Messages.value_or(std::string());
+    if (auto verdict = ChatRules::Check(text); verdict != ChatRules::Verdict::Accepted) {
+        return refuse(Refusal(verdict), "not allowed");
+    }
+    if (std::int64_t wait = FloodWait(account->id, now); wait > 0) {
+        return refuse("Слишком много сообщений подряд. Следующее можно отправить через " +
+                          std::to_string(wait),
+                      "too often");
+    }
+    // Each session queue is bounded: a reader that cannot keep up is dropped, not buffered.
+    const Json arguments = Json::array({Record(*account, text).ToJson()});
+    for (const auto& player : deps_.online.Players()) player->Send("GetMessage", arguments);
+}
+
+void ChatService::UserChatBan(HubClient& client, const BanChat& ban) {
+    auto login = client.CurrentLogin();
+    auto refuse = [&](const std::string& why) {
+        Log::Info("chat ban refused on " + client.ConnectionId() + ": " + why);
+    };
+    if (!login) return refuse("not logged in");
+    AccountService::Refusal refusal{};
+    auto moderator = deps_.accounts.Authenticate(client, ban, refusal);
+    if (!moderator) return refuse("credentials not accepted");
+    if (moderator->id != login->userId) return refuse("credentials of another account");
+    if (!moderator->moderation)
+        return refuse("account " + std::to_string(moderator->id) + " is not a moderator");
+    if (ban.SecondsBan <= 0 || ban.SecondsBan > ChatRules::kMaxBanSeconds) {
+        return refuse("ban of " + std::to_string(ban.SecondsBan) + " s");
+    }
+    if (ban.UserBanId == moderator->id) return refuse("a moderator cannot ban themselves");
+    auto target = deps_.store.FindById(ban.UserBanId);
+    if (!target) return refuse("no user " + std::to_string(ban.UserBanId));
+
+    deps_.store.SetChatBlocking(target->id, deps_.settings.clock() + ban.SecondsBan);
+    Log::Info("account " + std::to_string(moderator->id) + " banned account " +
+              std::to_string(target->id) + " from the chat for " + std::to_string(ban.SecondsBan) +
+              " s");
+    const Json notice = Json::array(
+        {"Модератор заблокировал вас в чате на " + std::to_string(ban.SecondsBan) + " секунд."});
+    for (const auto& banned : deps_.online.ClientsOf(target->id)) {
+        banned->Send("UserChatBan", notice);
+    }
+}
+
+}  // namespace cr::hub
