@@ -34,9 +34,9 @@ class UpdateStripe;
 
 // The hub client of the game, on "Connecter": owns the one hub connection and the logged-in
 // player's record, and carries the account, progress, profile and chat operations. Its
-// operations are spread over one file per concern (hub, account, progress, profile).
+// operations are spread over one file per concern (hub, account, progress, profile, chat).
 class Connector : public Component {
-  public:
+public:
     Connector();
     ~Connector() override;
 
@@ -160,15 +160,33 @@ class Connector : public Component {
     void OpenProfilChat(const Chat& messageInfo);
 
     // --- chat ---
-    void GetMessage(Chat chat);
-    void UserChatBan(const std::string& message);
-    void ErrorSendMessage(const std::string& errorMessage);
+    // Most message objects shown at once; the oldest makes room for the next.
+    static constexpr std::size_t kMaxMessages = 51;
+    Template prefabLeftMessages, prefabRightMessages;
+    Ref<GameObject> spawnPointMessage;
+    Ref<InputField> message;
+    Ref<GameObject> missedMessagesObj;
+    Ref<Text> missedMessagesText;
+    std::vector<Ref<GameObject>> listMessage;
+    bool leftAndRightMessage = false;
+    int missedMessages = 0;
+    Ref<GameObject> panelChat;
 
-  protected:
+    void OpenChat();
+    void SendMessage();
+    void AddSmail(int idSmail);
+    void OnDisableChat();
+    void UserBanChat(int secondsBan);
+    void GetMessage(Chat chat);
+    void UserChatBan(const std::string& notice);
+    void ErrorSendMessage(const std::string& errorMessage);
+    void AddMissedMessages();
+
+protected:
     void Start() override;
     void Update() override;
 
-  private:
+private:
     // Invokes a hub method without waiting, whatever the state; the hub client drops it when
     // the connection is not up.
     void SendToHub(const std::string& method, Json argument);
@@ -180,7 +198,7 @@ class Connector : public Component {
     void HideWorking();
     void ShowMessage(const std::string& text);
     // True when connected; otherwise the working indicator gives way to the message.
-    bool ConnectedOrSay(const std::string& message);
+    bool ConnectedOrSay(const std::string& notice);
     void ShowProfil(ProfilUI& ui, const IUserInfo& user, const IUserStatistick& statistics) const;
     void ShowPinOf(const Ref<Image>& image, int idPin) const;
     void ShowStripeOf(const Ref<Image>& image, int idStripe) const;

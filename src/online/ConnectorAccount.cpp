@@ -119,10 +119,10 @@ void Connector::ShowMessage(const std::string& text) {
     if (errorPanel) errorPanel->SetActive(true);
 }
 
-bool Connector::ConnectedOrSay(const std::string& message) {
+bool Connector::ConnectedOrSay(const std::string& notice) {
     if (Connection()) return true;
     HideWorking();
-    ShowMessage(message);
+    ShowMessage(notice);
     return false;
 }
 
@@ -172,9 +172,9 @@ void Connector::SuccessfulRegistration(User user) {
 
 // An unknown code changes nothing: the working indicator stays up.
 void Connector::ErrorRegistration(int index) {
-    const char* message = Find(kRegistrationErrors, index);
-    if (!message) return;
-    ShowMessage(message);
+    const char* notice = Find(kRegistrationErrors, index);
+    if (!notice) return;
+    ShowMessage(notice);
     HideWorking();
 }
 
@@ -194,7 +194,7 @@ void Connector::SuccessfulAuthorization(User user) {
 
 void Connector::ErrorAuthorization(int index) {
     HideWorking();
-    if (const char* message = Find(kAuthorizationErrors, index)) ShowMessage(message);
+    if (const char* notice = Find(kAuthorizationErrors, index)) ShowMessage(notice);
 }
 
 void Connector::EmailConfirmation() {

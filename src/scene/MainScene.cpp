@@ -3,6 +3,7 @@
 #include "cases/CaseCards.h"
 #include "cases/CaseContent.h"
 #include "cases/CasesScene.h"
+#include "chat/ChatScene.h"
 #include "items/Coins.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
@@ -51,8 +52,16 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
     // Entering the Profile section shows the profile when online, else the login.
-    if (auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton"))
+    auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton");
+    if (profile)
         profile->GetComponent<Button>()->AddListener([&connector] { connector.OpenProfil(); });
+    // Entering the Chat section shows the chat when online; its sign-in card leads to Profile.
+    if (auto* chat = scene.Find("/Canvas/BottomBar/ChatButton")) {
+        BuildChatSection(connector, *shell.sections[MenuShell::kChat], *chat, [profile] {
+            if (profile) profile->GetComponent<Button>()->Click();
+        });
+        chat->GetComponent<Button>()->AddListener([&connector] { connector.OpenChat(); });
+    }
     if (auto error = BuildMiniGames(shell, config.contentDir); !error.empty()) return error;
     BuildSettingsSection(shell, backgrounds, *load.loadApp, *load.background);
     AddComingSoonPanels(shell);
