@@ -59,7 +59,8 @@ void BuildMessage(GameObject& object, bool right) {
 
     GameObject& pin = bubble.AddChild("Pin");
     pin.rect().Place({0, 1}, {24, -20}, {72, 72}, {0, 1});
-    message.userPin = pin.AddComponent<Image>();
+    // A calm disc until the sender's pin picture is known.
+    message.userPin = pin.AddComponent<Image>(ui::kOutline, 36);
 
     message.nickname = Line(bubble, "Nickname", ui::kCardName, TextAlign::Left, ui::kText, true);
     message.nickname->rect().Place({0, 1}, {112, -20}, {560, 72}, {0, 1});

@@ -77,10 +77,13 @@ std::string Message::TimeText(int hour, int minute) {
 void Message::AddMessage(const Chat& fildsChat, Connector& component) {
     connector = component;
     chatFilds = fildsChat;
-    // A pin the game does not know keeps the template's empty badge.
+    // A pin the game does not know keeps the template's empty disc.
     if (userPin) {
-        if (const GPin* pin = component.FindPin(fildsChat.ActivePin))
+        if (const GPin* pin = component.FindPin(fildsChat.ActivePin)) {
             userPin->sprite = pin->spritePin;
+            userPin->color = Color{1, 1, 1, 1};
+            userPin->cornerRadius = 0;
+        }
     }
     services().log.Debug("AddMessage     " + std::to_string(fildsChat.ActivePin));
     if (nickname) nickname->SetText(NicknameText(fildsChat, UnixNow()));
