@@ -45,10 +45,8 @@ std::int64_t ChatService::FloodWait(int accountId, std::int64_t now) {
 }
 
 Chat ChatService::Record(const AccountRow& account, std::string text) const {
-    User sender = deps_.users.Build(account, std::string(), std::string());
-    Chat chat(sender);
-    static_cast<IUserStatistick&>(chat) = sender;
-    chat.ConnectionId.reset();
+    const User sender = deps_.users.Build(account, std::string(), std::string());
+    Chat chat = Chat::Of(sender, sender);
     chat.Messages = std::move(text);
     return chat;
 }

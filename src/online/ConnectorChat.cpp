@@ -29,23 +29,11 @@ void Connector::SendMessage() {
     if (Utf8Length(letters) < 2 || !myDateInfo) return;
 
     const User& me = *myDateInfo;
-    Chat chat;
-    chat.Id = me.Id;
+    Chat chat = Chat::Of(me, me);
+    // The badge lists and ranks as their parsed forms write them.
     chat.SetUserStatus(me.UserStatus());
-    chat.Nicename = me.Nicename;
-    chat.OpenCases = me.OpenCases;
-    chat.ActivePin = me.ActivePin;
     chat.SetPins(me.Pins());
-    chat.ActiveStripes = me.ActiveStripes;
     chat.SetStripes(me.Stripes());
-    chat.TimeInGame = me.TimeInGame;
-    chat.Xp = me.Xp;
-    chat.CreatedCraft = me.CreatedCraft;
-    chat.CreatedContracts = me.CreatedContracts;
-    chat.CreatedCase = me.CreatedCase;
-    chat.ChatBlocking = me.ChatBlocking;
-    chat.BettingRoulette = me.BettingRoulette;
-    chat.AchievementsReceived = me.AchievementsReceived;
     chat.Messages = std::move(typed);
     // Shown when the hub sends it back to everyone.
     SendToHub("SendMessage", chat.ToJson());

@@ -31,6 +31,13 @@ Chat::Chat(const IUserInfo& sender) {
     ChatBlocking = sender.ChatBlocking;
 }
 
+Chat Chat::Of(const IUserInfo& sender, const IUserStatistick& statistics) {
+    Chat chat(sender);
+    static_cast<IUserStatistick&>(chat) = statistics;
+    chat.ConnectionId.reset();
+    return chat;
+}
+
 Json Chat::ToJson() const {
     return Map().Write(*this);
 }

@@ -14,6 +14,8 @@ struct Chat : IUserInfo, IUserStatistick {
     // Copies the sender's public profile (texts as they are); the message and the statistics
     // keep their defaults.
     explicit Chat(const IUserInfo& sender);
+    // A message of this sender: the public profile and the statistics, no connection id.
+    static Chat Of(const IUserInfo& sender, const IUserStatistick& statistics);
 
     Json ToJson() const;
     static Parsed<Chat> FromJson(const Json& json);
