@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "chat/Message.h"
+#include "online/BadgeLists.h"
 #include "online/Connector.h"
 #include "online/FakeHub.h"
 #include "online/OnlineFixture.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 
 namespace cr {
@@ -176,6 +178,8 @@ TEST_F(ChatTest, AMessageShowsTheDecoratedNameTheTextAndGrowsOnceByItsText) {
     EXPECT_EQ(shown.nickname->text(),
               R"(<color="red">Olga</color> <sprite="Status" index=2> <sprite="Status" index=3>)");
     EXPECT_EQ(shown.chatFilds.Id, 9);
+    ASSERT_NE(connector->FindPin(admin.ActivePin), nullptr);
+    EXPECT_EQ(shown.userPin->sprite, connector->FindPin(admin.ActivePin)->spritePin);
     EXPECT_FALSE(shown.timeMessage->text().empty());
 
     const float base = shown.rect.y;
