@@ -212,6 +212,7 @@ TEST_F(ChatTest, NamesAreDecoratedByTheFirstRankThatHoldsAndMarkedByEvery) {
          "<color=#55FF55FF>Ann</color>" + mod + vip + vip},
         {StatusText(false), "Ann"},
         {"", "Ann"},
+        {"{damaged", "Ann"},
     };
     for (const auto& c : cases) {
         Chat chat;
