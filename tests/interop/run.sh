@@ -31,6 +31,8 @@ run_against() {
     local scheme=$1
     shift
     local log="$data/hub-$scheme.log" port=""
+    # Made here, not by the hub's redirection, so the first read below never races its start.
+    : >"$log"
     "$hub" --listen 127.0.0.1:0 --data-dir "$data/$scheme" --hash-cost minimal \
         --min-version 1.0.0 "$@" 2>"$log" &
     pid=$!

@@ -28,8 +28,10 @@ protected:
         return Json::array({chat});
     }
     void Say(HubTestClient& client, const Json& user, const std::string& text) {
+        // Past the flood limit of the last line. Moved before sending: the hub reads the clock
+        // when it gets round to the message, which may be after a later move.
+        now_ += 10;
         client.Send("SendMessage", Message(user, text));
-        now_ += 10;  // past the flood limit for the next line
     }
     void MakeModerator(const std::string& mail, bool grant = true) {
         HubOptions command;
