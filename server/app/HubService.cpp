@@ -15,6 +15,7 @@
 #include "mail/SmtpMailer.h"
 #include "net/HubServer.h"
 #include "store/OpenStore.h"
+#include "web/TimeRoute.h"
 
 #ifndef CASEROLL_CONTENT_DIR
 #define CASEROLL_CONTENT_DIR "content"
@@ -92,6 +93,7 @@ HubService::HubService(HubOptions options) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
     parts_ = std::make_unique<Parts>(ResolveDefaults(std::move(options)));
     const HubOptions& o = parts_->options;
+    AddTimeRoute(parts_->server.Routes(), o.settings.clock);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +

@@ -90,11 +90,16 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script, "Drive the game from a script file, then exit");
     app.add_flag("--dump-scene", options.dumpScene, "Print the scene tree after the first frame");
     app.add_option("--frames", options.frames, "Stop after this many frames");
+    auto isUrl = [](const std::string& url) {
+        std::string error;
+        return cr::Url::Parse(url, &error) ? std::string() : error;
+    };
     app.add_option("--hub", options.scene.hubUrl, "Address of the hub service")
-        ->check([](const std::string& url) {
-            std::string error;
-            return cr::Url::Parse(url, &error) ? std::string() : error;
-        });
+        ->check(isUrl);
+    app.add_option("--web", options.scene.webUrl,
+                   "Address of the web server of the time, promo code and picture services "
+                   "(default: the hub's server)")
+        ->check(isUrl);
     app.add_option("--content", options.scene.contentDir, "The content folder");
     app.add_option("--art", options.art, "The folder of generated pictures and sounds");
     CLI11_PARSE(app, argc, argv);

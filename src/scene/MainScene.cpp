@@ -12,14 +12,31 @@
 #include "online/OnlineScene.h"
 #include "online/OnlineScreens.h"
 #include "platform/Scene.h"
+#include "platform/http/Url.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
+#include "shell/DailyRewardScene.h"
 #include "shell/LoadScreen.h"
 #include "shell/MenuShell.h"
 #include "shell/SettingsScene.h"
 #include "shell/ShellContent.h"
 
 namespace cr {
+namespace {
+
+// "scheme://host[:port]" of the web server, without a trailing slash.
+std::string WebOrigin(const SceneConfig& config) {
+    if (!config.webUrl.empty()) {
+        std::string url = config.webUrl;
+        while (!url.empty() && url.back() == '/') url.pop_back();
+        return url;
+    }
+    auto hub = Url::Parse(config.hubUrl);
+    if (!hub) return "http://127.0.0.1:5000";
+    return (hub->Secure() ? "https://" : "http://") + hub->Authority();
+}
+
+}  // namespace
 
 // Service objects first: they wake (in tree order) before the screens that use them.
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
@@ -64,6 +81,11 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     }
     if (auto error = BuildMiniGames(shell, config.contentDir); !error.empty()) return error;
     BuildSettingsSection(shell, backgrounds, *load.loadApp, *load.background);
+    const std::string web = WebOrigin(config);
+    if (auto error = BuildDailyReward(shell, *items.coins,
+                                      {config.contentDir + "/daily_rewards.json", web + "/time"});
+        !error.empty())
+        return error;
     AddComingSoonPanels(shell);
     return {};
 }

@@ -9,6 +9,8 @@ class Scene;
 struct SceneConfig {
     std::string contentDir = CASEROLL_CONTENT_DIR;
     std::string hubUrl = "http://127.0.0.1:5000/hub";
+    // The maker's web server (time, promo codes, skin pictures); empty: the hub's own server.
+    std::string webUrl;
     // Sent to the hub on connecting; a hub that needs a newer one answers with an update notice.
     std::string clientVersion = "1.0.0";
     // The game's id in the store, whose page the update notice opens.
