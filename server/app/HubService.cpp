@@ -15,6 +15,8 @@
 #include "mail/SmtpMailer.h"
 #include "net/HubServer.h"
 #include "store/OpenStore.h"
+#include "web/PromoCodes.h"
+#include "web/PromoRoute.h"
 #include "web/TimeRoute.h"
 
 #ifndef CASEROLL_CONTENT_DIR
@@ -71,6 +73,7 @@ struct HubService::Parts {
     explicit Parts(HubOptions resolved)
         : options(std::move(resolved)),
           store(OpenStore(options.store)),
+          promoCodes(options.store),
           badges(BadgeBook::Load(options.badges)),
           mailer(MakeMailer(options)),
           hasher(options.hashCost, options.hashSlots),
@@ -80,6 +83,7 @@ struct HubService::Parts {
 
     HubOptions options;
     std::unique_ptr<Store> store;
+    PromoCodes promoCodes;
     BadgeBook badges;
     std::unique_ptr<Mailer> mailer;
     PasswordHasher hasher;
@@ -94,6 +98,7 @@ HubService::HubService(HubOptions options) {
     parts_ = std::make_unique<Parts>(ResolveDefaults(std::move(options)));
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
+    AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +

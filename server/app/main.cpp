@@ -2,12 +2,16 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "app/HubService.h"
 #include "app/ModeratorCommand.h"
 #include "log/Log.h"
+#include "web/PromoAdmin.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "promo")
+        return cr::hub::RunPromoAdmin(argc - 1, argv + 1);
     int exitCode = 0;
     auto options = cr::hub::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;
