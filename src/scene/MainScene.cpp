@@ -18,6 +18,7 @@
 #include "shell/DailyRewardScene.h"
 #include "shell/LoadScreen.h"
 #include "shell/MenuShell.h"
+#include "shell/PromoCodeScene.h"
 #include "shell/SettingsScene.h"
 #include "shell/ShellContent.h"
 
@@ -86,6 +87,9 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
                                       {config.contentDir + "/daily_rewards.json", web + "/time"});
         !error.empty())
         return error;
+    // The promo code panel belongs in the Settings screen; until that exists it sits alone there.
+    BuildPromoCodePanel(*shell.sections[MenuShell::kSettings],
+                        BuildPromoCodes(*shell.canvas, *shell.modals, web));
     AddComingSoonPanels(shell);
     return {};
 }

@@ -25,6 +25,8 @@ class HubProcess {
     // Empty once the hub answers on its port; otherwise why it does not.
     const std::string& error() const { return error_; }
     std::string Url() const;
+    // "sqlite:PATH" of its store, for tools run beside it.
+    std::string Store() const { return "sqlite:" + (dir_ / "hub.sqlite").string(); }
     // The six-digit code of the newest mail in the outbox for `mail`, 0 when there is none.
     int LatestCode(const std::string& mail) const;
     // What the hub logged so far, for a failing test's message.
