@@ -12,7 +12,13 @@ class PromoCodes;
 // POST /kestrel/chekpromo.php, form field "promo_kod": redeems one use of a code. The reply is
 // what the game reads: six bytes it skips, then the JSON of its Promo record with every double
 // quote written as '+'.
-void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int64_t()> clock);
+// Codes are short enough to guess, so each address gets a few attempts a minute.
+struct PromoAttempts {
+    double perMinute = 10;
+    double burst = 20;
+};
+void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int64_t()> clock,
+                   PromoAttempts attempts = {});
 
 // The reply body for a Promo record (exposed for the tests).
 std::string PromoReplyBody(bool error, const std::string& errorText, int id,

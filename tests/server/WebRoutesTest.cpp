@@ -105,6 +105,18 @@ TEST_F(WebRoutesTest, ManyAtOnceNeverTakeMoreThanTheQuantity) {
     EXPECT_EQ(granted, 5);
 }
 
+TEST_F(WebRoutesTest, AnAddressThatKeepsGuessingIsToldToWait) {
+    ASSERT_TRUE(Codes().Create({0, "REAL", 10, 100, 0}));
+    std::vector<std::string> texts;
+    for (int i = 0; i < 22; ++i)
+        texts.push_back(Decode(*Redeem("GUESS" + std::to_string(i)))["errorText"]);
+    EXPECT_EQ(texts[19], "промокод не найден.");
+    EXPECT_EQ(texts[20], "слишком много попыток, попробуйте позже.");
+    Json real = Decode(*Redeem("REAL"));
+    EXPECT_EQ(real["error"], true) << "not even a real code gets through while waiting";
+    EXPECT_EQ(Codes().List().front().quantity, 100);
+}
+
 TEST_F(WebRoutesTest, CodesJoinAnExistingStoreAndOutliveARestart) {
     hub_.reset();
     const std::string path = (dir_ / "old.sqlite").string();
