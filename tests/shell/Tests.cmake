@@ -2,3 +2,11 @@
 add_test(NAME shell.settings_restart
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/settings_restart_test.sh $<TARGET_FILE:caseroll>)
 set_tests_properties(shell.settings_restart PROPERTIES TIMEOUT 120)
+
+# The daily reward and a promo code end to end: the game binary, headless, against the real hub.
+if(TARGET caseroll-hub AND CASEROLL_BUILD_SDL)
+  add_test(NAME shell.rewards_with_hub
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/rewards_test.sh $<TARGET_FILE:caseroll>
+      $<TARGET_FILE:caseroll-hub> ${CMAKE_CURRENT_LIST_DIR})
+  set_tests_properties(shell.rewards_with_hub PROPERTIES TIMEOUT 120)
+endif()
