@@ -87,9 +87,10 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
                                       {config.contentDir + "/daily_rewards.json", web + "/time"});
         !error.empty())
         return error;
-    // The promo code panel belongs in the Settings screen; until that exists it sits alone there.
-    BuildPromoCodePanel(*shell.sections[MenuShell::kSettings],
-                        BuildPromoCodes(*shell.canvas, *shell.modals, web));
+    // The promo code row goes under the last row of the settings list (the seventh, 162 apart).
+    PromokodInternet& promo = BuildPromoCodes(*shell.canvas, *shell.modals, web);
+    if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("List"))
+        BuildPromoCodePanel(*list, promo, 7 * 162);
     AddComingSoonPanels(shell);
     return {};
 }

@@ -1,5 +1,6 @@
 #include "shell/PromoCodeScene.h"
 
+#include "items/Language.h"
 #include "online/OnlineWidgets.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -12,6 +13,8 @@ namespace cr {
 namespace {
 
 using namespace online_ui;
+
+constexpr float kRowHeight = 140;
 
 // A result window: its "Panel" holds the "Nagrada" label the check fills.
 GameObject& ResultWindow(GameObject& modals, std::string name, std::string ru, std::string en,
@@ -40,19 +43,31 @@ PromokodInternet& BuildPromoCodes(GameObject& canvas, GameObject& modals,
     return promo;
 }
 
-GameObject& BuildPromoCodePanel(GameObject& parent, PromokodInternet& promo) {
+GameObject& BuildPromoCodePanel(GameObject& parent, PromokodInternet& promo, float top) {
+    // A row in the look of the settings list: name left, the field, the button right.
     GameObject& panel = parent.AddChild("PromoCode");
-    panel.rect().Place({0.5f, 0}, {0, ui::kMargin}, {1000, 420}, {0.5f, 0});
-    auto& background = panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
-    background.outlineColor = ui::kOutline;
-    background.outlineWidth = 3;
-    Caption(panel, "Title", "Промокод", "Promo code", 30, 70, ui::kSectionName, ui::kText, true);
-    InputField& field = Field(panel, "Code", 120);
+    panel.rect().anchorMin = {0, 1};
+    panel.rect().anchorMax = {1, 1};
+    panel.rect().pivot = {0.5f, 1};
+    panel.rect().anchoredPosition = {0, -top};
+    panel.rect().sizeDelta = {0, kRowHeight};
+    panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    auto& name =
+        ui::Label(panel, "Name", "Promo code", ui::kBody, TextAlign::Left, ui::kText, true);
+    name.gameObject().rect().Place({0, 0.5f}, {36, 0}, {320, kRowHeight}, {0, 0.5f});
+    name.gameObject().AddComponent<Language>("Промокод", "Promo code");
+
+    InputField& field = Field(panel, "Code", 0);
+    field.gameObject().rect().Place({0, 0.5f}, {350, 0}, {340, 96}, {0, 0.5f});
     field.characterLimit = 32;
     promo.fieldText = field;
-    Action(panel, "RedeemButton", "Активировать", "Redeem", 260).AddListener([&promo] {
-        promo.ChekKodStart();
-    });
+
+    Button& redeem =
+        ui::MakeButton(panel, "RedeemButton", "Redeem", ui::ButtonStyle::Primary, ui::kSmall);
+    redeem.rect().Place({1, 0.5f}, {-30, 0}, {250, 96}, {1, 0.5f});
+    if (Text* label = redeem.Label())
+        label->gameObject().AddComponent<Language>("Активировать", "Redeem");
+    redeem.AddListener([&promo] { promo.ChekKodStart(); });
     return panel;
 }
 

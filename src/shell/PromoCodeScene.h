@@ -12,8 +12,8 @@ class PromokodInternet;
 PromokodInternet& BuildPromoCodes(GameObject& canvas, GameObject& modals,
                                   const std::string& serverUrl);
 
-// The small panel with the code field and the redeem button, as the last child of `parent`
-// (the Settings screen); returns it so that the screen can place it.
-GameObject& BuildPromoCodePanel(GameObject& parent, PromokodInternet& promo);
+// The row with the code field and the redeem button, stretched across `parent` `top` layout
+// units below its top edge (a row of the settings list).
+GameObject& BuildPromoCodePanel(GameObject& parent, PromokodInternet& promo, float top);
 
 }  // namespace cr

@@ -71,7 +71,7 @@ protected:
         GameObject& modals = canvas.AddChild("Modals");
         const std::string web = hub.Url().substr(0, hub.Url().size() - 4);  // without "/hub"
         promo = &BuildPromoCodes(canvas, modals, web);
-        BuildPromoCodePanel(canvas, *promo);
+        BuildPromoCodePanel(canvas, *promo, 0);
         scene.Tick(1.0 / 60);
     }
     void SetUp() override { ASSERT_EQ(hub.error(), ""); }
