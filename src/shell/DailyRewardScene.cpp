@@ -44,9 +44,11 @@ DayCell BuildCell(GameObject& row, int index, int coins, float left) {
     coin.rect().Place({0.5f, 0.5f}, {0, 4}, {64, 64});
     coin.AddComponent<Image>("ui/coin");
     Value(cell, "Coins", 150, 44, ui::kSmall, ui::kText, true).SetText(MoneyText(coins));
-    out.check = &ui::Label(cell, "Check", "✓", ui::kBody, TextAlign::TopRight, ui::kPositive, true)
-                     .gameObject();
-    out.check->rect().Stretch(0, 0, 10, 4);
+    // Collected: a tick on the coin's lower right.
+    out.check = &cell.AddChild("Check");
+    out.check->rect().Place({0.5f, 0.5f}, {30, -18}, {48, 48});
+    out.check->AddComponent<Image>(ui::kPositive, 24);
+    ui::Label(*out.check, "Tick", "✓", ui::kSmall, TextAlign::Center, ui::kPanel, true);
     out.check->SetActive(false);
     return out;
 }
