@@ -87,10 +87,10 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
                                       {config.contentDir + "/daily_rewards.json", web + "/time"});
         !error.empty())
         return error;
-    // The promo code row goes under the last row of the settings list (the seventh, 162 apart).
+    // The promo code row goes under the last row of the settings list.
     PromokodInternet& promo = BuildPromoCodes(*shell.canvas, *shell.modals, web);
     if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("List"))
-        BuildPromoCodePanel(*list, promo, 7 * 162);
+        BuildPromoCodePanel(*list, promo, 7);
     AddComingSoonPanels(shell);
     return {};
 }

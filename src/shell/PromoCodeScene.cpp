@@ -8,13 +8,12 @@
 #include "platform/widgets/Text.h"
 #include "scene/Ui.h"
 #include "shell/PromokodInternet.h"
+#include "shell/SettingsRow.h"
 
 namespace cr {
 namespace {
 
 using namespace online_ui;
-
-constexpr float kRowHeight = 140;
 
 // A result window: its "Panel" holds the "Nagrada" label the check fills.
 GameObject& ResultWindow(GameObject& modals, std::string name, std::string ru, std::string en,
@@ -43,32 +42,20 @@ PromokodInternet& BuildPromoCodes(GameObject& canvas, GameObject& modals,
     return promo;
 }
 
-GameObject& BuildPromoCodePanel(GameObject& parent, PromokodInternet& promo, float top) {
-    // A row in the look of the settings list: name left, the field, the button right.
-    GameObject& panel = parent.AddChild("PromoCode");
-    panel.rect().anchorMin = {0, 1};
-    panel.rect().anchorMax = {1, 1};
-    panel.rect().pivot = {0.5f, 1};
-    panel.rect().anchoredPosition = {0, -top};
-    panel.rect().sizeDelta = {0, kRowHeight};
-    panel.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
-    auto& name =
-        ui::Label(panel, "Name", "Promo code", ui::kBody, TextAlign::Left, ui::kText, true);
-    name.gameObject().rect().Place({0, 0.5f}, {36, 0}, {320, kRowHeight}, {0, 0.5f});
-    name.gameObject().AddComponent<Language>("Промокод", "Promo code");
-
-    InputField& field = Field(panel, "Code", 0);
-    field.gameObject().rect().Place({0, 0.5f}, {350, 0}, {340, 96}, {0, 0.5f});
+GameObject& BuildPromoCodePanel(GameObject& list, PromokodInternet& promo, int index) {
+    GameObject& controls = SettingsRow(list, index, "PromoCode", "Промокод", "Promo code");
+    InputField& field = Field(controls, "Code", 0);
+    field.gameObject().rect().Place({0, 0.5f}, {0, 0}, {320, 96}, {0, 0.5f});
     field.characterLimit = 32;
     promo.fieldText = field;
 
     Button& redeem =
-        ui::MakeButton(panel, "RedeemButton", "Redeem", ui::ButtonStyle::Primary, ui::kSmall);
-    redeem.rect().Place({1, 0.5f}, {-30, 0}, {250, 96}, {1, 0.5f});
+        ui::MakeButton(controls, "RedeemButton", "Redeem", ui::ButtonStyle::Primary, ui::kSmall);
+    redeem.rect().Place({1, 0.5f}, {0, 0}, {250, 96}, {1, 0.5f});
     if (Text* label = redeem.Label())
         label->gameObject().AddComponent<Language>("Активировать", "Redeem");
     redeem.AddListener([&promo] { promo.ChekKodStart(); });
-    return panel;
+    return *controls.parent();
 }
 
 }  // namespace cr

@@ -12,8 +12,8 @@ class PromokodInternet;
 PromokodInternet& BuildPromoCodes(GameObject& canvas, GameObject& modals,
                                   const std::string& serverUrl);
 
-// The row with the code field and the redeem button, stretched across `parent` `top` layout
-// units below its top edge (a row of the settings list).
-GameObject& BuildPromoCodePanel(GameObject& parent, PromokodInternet& promo, float top);
+// The row of the settings list `index` rows from its top with the code field and the redeem
+// button.
+GameObject& BuildPromoCodePanel(GameObject& list, PromokodInternet& promo, int index);
 
 }  // namespace cr

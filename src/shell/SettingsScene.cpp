@@ -16,29 +16,13 @@
 #include "shell/LoadApp.h"
 #include "shell/MenuShell.h"
 #include "shell/SettingsGames.h"
+#include "shell/SettingsRow.h"
 #include "shell/ShellContent.h"
 
 namespace cr {
 namespace {
 
-constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 380;
 constexpr float kMusicVolume = 0.6f;  // quiet under the game's sounds until the player says
-
-// A row of the settings list: the name on the left, the controls in the returned area.
-GameObject& Row(GameObject& list, int index, const char* name, const char* ru, const char* en) {
-    GameObject& row = list.AddChild(name);
-    float top = static_cast<float>(index) * (kRowHeight + kRowGap);
-    row.rect().anchorMin = {0, 1};
-    row.rect().anchorMax = {1, 1};
-    row.rect().pivot = {0.5f, 1};
-    row.rect().anchoredPosition = {0, -top};
-    row.rect().sizeDelta = {0, kRowHeight};
-    row.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
-    auto& label = ui::Label(row, "Name", en, ui::kBody, TextAlign::Left, ui::kText, true);
-    label.gameObject().rect().Place({0, 0.5f}, {36, 0}, {kLabelWidth - 36, kRowHeight}, {0, 0.5f});
-    label.gameObject().AddComponent<Language>(ru, en);
-    return ui::Fill(row, "Controls", kLabelWidth, 0, 30, 0);
-}
 
 Slider& VolumeSlider(GameObject& controls, const char* name, float value) {
     GameObject& object = controls.AddChild(name);
@@ -57,9 +41,9 @@ Button& PlacedButton(GameObject& controls, std::string name, std::string label, 
 }
 
 void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music) {
-    settings.soundSlider = VolumeSlider(Row(list, 0, "Sound", "Звук", "Sound"), "SoundSlider", 1);
+    settings.soundSlider = VolumeSlider(SettingsRow(list, 0, "Sound", "Звук", "Sound"), "SoundSlider", 1);
     settings.musicSlider =
-        VolumeSlider(Row(list, 1, "Music", "Музыка", "Music"), "MusicSlider", kMusicVolume);
+        VolumeSlider(SettingsRow(list, 1, "Music", "Музыка", "Music"), "MusicSlider", kMusicVolume);
     // The volumes follow the sliders at once, and are stored as they move.
     settings.soundSlider->AddListener([&settings](float volume) {
         for (auto& source : settings.soundAudioSource)
@@ -74,7 +58,7 @@ void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music)
 
 void BuildBackgrounds(GameObject& list, SettingsGames& settings,
                       const std::vector<BackgroundPreset>& presets) {
-    GameObject& controls = Row(list, 2, "Background", "Фон", "Background");
+    GameObject& controls = SettingsRow(list, 2, "Background", "Фон", "Background");
     std::vector<Image*> swatches;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         auto& swatch = PlacedButton(controls, "Preset" + std::to_string(i), "",
@@ -104,7 +88,7 @@ void BuildBackgrounds(GameObject& list, SettingsGames& settings,
 }
 
 void BuildLanguage(GameObject& list, SettingsGames& settings) {
-    GameObject& controls = Row(list, 3, "Language", "Язык", "Language");
+    GameObject& controls = SettingsRow(list, 3, "Language", "Язык", "Language");
     GameObject& flag = controls.AddChild("Flag");
     flag.rect().Place({0, 0.5f}, {0, 0}, {120, 80}, {0, 0.5f});
     settings.languageImage = flag.AddComponent<Image>("flags/en");
@@ -127,19 +111,19 @@ void BuildLanguage(GameObject& list, SettingsGames& settings) {
 }
 
 void BuildFrameRate(GameObject& list, SettingsGames& settings, FPS& counter) {
-    auto& limit = PlacedButton(Row(list, 4, "FrameRate", "Частота кадров", "Frame rate"),
+    auto& limit = PlacedButton(SettingsRow(list, 4, "FrameRate", "Частота кадров", "Frame rate"),
                                "LimitFPS", "30", 0, {200, 96});
     settings.limitFPS = *limit.Label();
     limit.AddListener([&settings] { settings.LimitFPS(); });
 
-    auto& toggle = PlacedButton(Row(list, 5, "FpsCounter", "Счётчик FPS", "FPS counter"), "ShowFps",
+    auto& toggle = PlacedButton(SettingsRow(list, 5, "FpsCounter", "Счётчик FPS", "FPS counter"), "ShowFps",
                                 "off", 0, {200, 96});
     counter.statusFPS = *toggle.Label();
     toggle.AddListener([&counter] { counter.ActiveitedFps(); });
 }
 
 void BuildAvatars(GameObject& list, SettingsGames& settings) {
-    GameObject& controls = Row(list, 6, "Avatar", "Аватар", "Avatar");
+    GameObject& controls = SettingsRow(list, 6, "Avatar", "Аватар", "Avatar");
     auto& marker = controls.AddComponent<AdditionButton>();
     constexpr int kAvatars = 4;
     std::vector<Button*> buttons;

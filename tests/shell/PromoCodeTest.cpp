@@ -84,7 +84,7 @@ protected:
     }
     // Types the code and presses the button; waits for the check to end.
     void Redeem(const std::string& typed) {
-        scene.Find("Canvas/PromoCode/Code")->GetComponent<InputField>()->SetText(typed);
+        scene.Find("Canvas/PromoCode/Controls/Code")->GetComponent<InputField>()->SetText(typed);
         promo->ChekKodStart();
         WaitIdle();
     }
@@ -151,7 +151,7 @@ TEST_F(PromoCodeFlowTest, APressWhileACheckRunsIsIgnoredAndTheFirstCodeIsRemembe
     AddCode("FIRST", 10, 5);
     AddCode("SECOND", 20, 5);
     const float before = coins->CoinsLoad();
-    auto* field = scene.Find("Canvas/PromoCode/Code")->GetComponent<InputField>();
+    auto* field = scene.Find("Canvas/PromoCode/Controls/Code")->GetComponent<InputField>();
     field->SetText("first");
     promo->ChekKodStart();
     field->SetText("second");

@@ -1,0 +1,32 @@
+#include "shell/SettingsRow.h"
+
+#include "items/Language.h"
+#include "platform/GameObject.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "scene/Ui.h"
+
+namespace cr {
+namespace {
+
+constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 380;
+
+}  // namespace
+
+GameObject& SettingsRow(GameObject& list, int index, const char* name, const char* ru,
+                        const char* en) {
+    GameObject& row = list.AddChild(name);
+    float top = static_cast<float>(index) * (kRowHeight + kRowGap);
+    row.rect().anchorMin = {0, 1};
+    row.rect().anchorMax = {1, 1};
+    row.rect().pivot = {0.5f, 1};
+    row.rect().anchoredPosition = {0, -top};
+    row.rect().sizeDelta = {0, kRowHeight};
+    row.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
+    auto& label = ui::Label(row, "Name", en, ui::kBody, TextAlign::Left, ui::kText, true);
+    label.gameObject().rect().Place({0, 0.5f}, {36, 0}, {kLabelWidth - 36, kRowHeight}, {0, 0.5f});
+    label.gameObject().AddComponent<Language>(ru, en);
+    return ui::Fill(row, "Controls", kLabelWidth, 0, 30, 0);
+}
+
+}  // namespace cr
