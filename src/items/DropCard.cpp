@@ -18,9 +18,7 @@ constexpr float kFaceOpacity = 0.8f;
 // The selection mark of a picker card: an accent outline with a check in the corner.
 void BuildSelectionMark(GameObject& card) {
     GameObject& mark = ui::Fill(card, "True");
-    auto& outline = mark.AddComponent<Image>(Color{0, 0, 0, 0}, ui::kCardRadius);
-    outline.outlineColor = ui::kAccent;
-    outline.outlineWidth = 6;
+    ui::Outline(mark, ui::kCardRadius, ui::kAccent, 6);
     GameObject& check = mark.AddChild("Check");
     // Top left, clear of the price tag in the other corner.
     check.rect().Place({0, 1}, {8, -8}, {48, 48}, {0, 1});

@@ -50,9 +50,7 @@ void BuildColorButton(GameObject& row, const WheelLayout& wheel, const WheelColo
     Text& odds = ui::Label(object, "Odds", OddsText(wheel, color.name), ui::kSmall);
     odds.gameObject().rect().Stretch(10, 16, 10, 96);
     GameObject& mark = ui::Fill(object, "True");
-    auto& outline = mark.AddComponent<Image>(Color{0, 0, 0, 0}, ui::kPanelRadius);
-    outline.outlineColor = ui::kAccent;
-    outline.outlineWidth = 8;
+    ui::Outline(mark, ui::kPanelRadius, ui::kAccent, 8);
     mark.SetActive(false);
     choice.color.emplace_back(object);
     button.AddListener([&choice, &object] {

@@ -79,9 +79,7 @@ void WorkingIndicator(Connector& c, GameObject& modals) {
     window.AddComponent<Image>(ui::kDim).raycastTarget = true;
     GameObject& spinner = window.AddChild("Spinner");
     spinner.rect().Place({0.5f, 0.5f}, {0, 80}, {140, 140});
-    auto& ring = spinner.AddComponent<Image>(Color{0, 0, 0, 0}, 70);
-    ring.outlineColor = ui::kAccent;
-    ring.outlineWidth = 14;
+    ui::Outline(spinner, 70, ui::kAccent, 14);
     GameObject& dot = spinner.AddChild("Dot");
     dot.rect().Place({0.5f, 1}, {0, -7}, {34, 34});
     dot.AddComponent<Image>(ui::kText, 17);

@@ -23,9 +23,7 @@ GameObject& Lock(GameObject& cell) {
     lock.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.62f}, ui::kCardRadius);
     GameObject& shackle = lock.AddChild("Shackle");
     shackle.rect().Place({0.5f, 0.5f}, {0, 14}, {44, 52});
-    auto& ring = shackle.AddComponent<Image>(Color{0, 0, 0, 0}, 20);
-    ring.outlineColor = ui::kTextSecondary;
-    ring.outlineWidth = 8;
+    ui::Outline(shackle, 20, ui::kTextSecondary, 8);
     GameObject& body = lock.AddChild("Body");
     body.rect().Place({0.5f, 0.5f}, {0, -14}, {64, 46});
     body.AddComponent<Image>(ui::kTextSecondary, 8);

@@ -15,6 +15,13 @@ Image& Panel(GameObject& parent, std::string name, Color color, float radius) {
     return Fill(parent, std::move(name)).AddComponent<Image>(color, radius);
 }
 
+Image& Outline(GameObject& object, float radius, Color color, float width) {
+    auto& image = object.AddComponent<Image>(Color{0, 0, 0, 0}, radius);
+    image.outlineColor = color;
+    image.outlineWidth = width;
+    return image;
+}
+
 Text& Label(GameObject& parent, std::string name, std::string text, float size, TextAlign align,
             Color color, bool bold) {
     Text& t = Fill(parent, std::move(name)).AddComponent<Text>(std::move(text));

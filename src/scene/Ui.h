@@ -40,6 +40,8 @@ GameObject& Fill(GameObject& parent, std::string name, float left = 0, float bot
                  float right = 0, float top = 0);
 // A rounded panel filling its parent (inset by the margins).
 Image& Panel(GameObject& parent, std::string name, Color color = kPanel, float radius = kPanelRadius);
+// An outline only (a ring when the radius is half the size), added to `object`.
+Image& Outline(GameObject& object, float radius, Color color, float width);
 // A text label filling its parent.
 Text& Label(GameObject& parent, std::string name, std::string text, float size = kBody,
             TextAlign align = TextAlign::Center, Color color = kText, bool bold = false);

@@ -37,9 +37,9 @@ void Painter::Begin(const CanvasView& view, SDL_BlendMode blend) {
 bool Painter::FromCache(const Affine& m, Rect r, float radius, float outlineWidth,
                         const Fill& fill) {
     if (!shapes_) return false;
-    ShapeCache::ShapeSpec spec{
+    ShapeCache::Shape shape{
         r, radius, outlineWidth, PixelScale(m), fill.gradient, fill.gradientRect, fill.color};
-    ShapeCache::Placed placed = shapes_->Get(spec);
+    ShapeCache::Placed placed = shapes_->Get(shape);
     if (!placed.texture) return false;
     Texture(placed.texture, m, placed.local, {0, 0, 1, 1}, {fill.gradient ? Color{} : fill.color});
     return true;

@@ -27,7 +27,7 @@ ShapeCache::~ShapeCache() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
 }
 
-std::string ShapeCache::Key(const ShapeSpec& s, int width, int height) {
+std::string ShapeCache::Key(const Shape& s, int width, int height) {
     std::string key;
     key.reserve(64);
     AppendBytes(key, width);
@@ -49,7 +49,7 @@ std::string ShapeCache::Key(const ShapeSpec& s, int width, int height) {
     return key;
 }
 
-ShapeCache::Placed ShapeCache::Get(const ShapeSpec& s) {
+ShapeCache::Placed ShapeCache::Get(const Shape& s) {
     const int width = static_cast<int>(std::ceil(s.rect.w * s.pixelScale - 0.01f)) + 2 * kMargin;
     const int height = static_cast<int>(std::ceil(s.rect.h * s.pixelScale - 0.01f)) + 2 * kMargin;
     if (!targets_ || s.pixelScale <= 0 || width > kLargestSide || height > kLargestSide) return {};
@@ -76,7 +76,7 @@ ShapeCache::Placed ShapeCache::Get(const ShapeSpec& s) {
 
 // Draws the shape with the ordinary painter into a cleared picture, writing colour and coverage
 // as they are (no blending), so the soft edges keep their true colour.
-SDL_Texture* ShapeCache::Render(const ShapeSpec& s, int width, int height) {
+SDL_Texture* ShapeCache::Render(const Shape& s, int width, int height) {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;

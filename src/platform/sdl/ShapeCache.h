@@ -25,7 +25,7 @@ class ShapeCache {
     };
     // What to set: a fill (`outlineWidth` 0) or an outline, of `rect` in local units drawn at
     // `pixelScale` pixels a unit; a gradient spans `gradientRect` and is multiplied by `base`.
-    struct ShapeSpec {
+    struct Shape {
         Rect rect;
         float radius = 0;
         float outlineWidth = 0;
@@ -41,7 +41,7 @@ class ShapeCache {
     ShapeCache& operator=(const ShapeCache&) = delete;
 
     // Empty when the shape should be drawn directly (no render targets, or too large).
-    Placed Get(const ShapeSpec& spec);
+    Placed Get(const Shape& shape);
     void EndFrame();
     // Pictures set so far.
     long rendered() const { return rendered_; }
@@ -56,8 +56,8 @@ class ShapeCache {
         long lastUsed = 0;
         long pixels = 0;
     };
-    static std::string Key(const ShapeSpec& spec, int width, int height);
-    SDL_Texture* Render(const ShapeSpec& spec, int width, int height);
+    static std::string Key(const Shape& shape, int width, int height);
+    SDL_Texture* Render(const Shape& shape, int width, int height);
 
     SDL_Renderer* renderer_;
     bool targets_;
