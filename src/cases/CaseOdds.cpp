@@ -41,7 +41,7 @@ CaseOdds ComputeCaseOdds(const std::vector<int>& itemsCase, const Items& catalog
     for (auto& [id, skin] : bySkin) {
         odds.skins.push_back(skin);
         if (skin.rarity >= 1 && skin.rarity <= 5) odds.byRarity[static_cast<std::size_t>(skin.rarity)] += skin.chance;
-        odds.expectedValue += skin.chance * skin.price;
+        odds.expectedValue += skin.chance * static_cast<double>(skin.price);
     }
     std::sort(odds.skins.begin(), odds.skins.end(), [](const SkinOdds& a, const SkinOdds& b) {
         if (a.rarity != b.rarity) return a.rarity > b.rarity;
