@@ -3,6 +3,7 @@
 
 #include "cases/CaseBttn.h"
 #include "cases/CaseCards.h"
+#include "cases/CaseOddsPanel.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
 #include "cases/PrizeReveal.h"
@@ -171,6 +172,7 @@ OpenCase& BuildCasePanel(GameObject& parent) {
     BuildCaseView(roll, panel);
     BuildRollView(roll, panel);
     BuildContents(panel);
+    BuildOddsPanel(roll, panel);
     BuildPrizePanel(roll, panel);
     panel.SetActive(false);
     return roll;

@@ -6,9 +6,12 @@
 #include "cases/CaseCards.h"
 #include "cases/CaseFixture.h"
 #include "cases/CaseOdds.h"
+#include "cases/CaseOddsPanel.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
 #include "items/Drop.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 
 namespace cr {
 namespace {
@@ -58,6 +61,33 @@ TEST_F(CaseOddsTest, UnknownIdsAndCasesThatCannotOpenGiveNoOdds) {
     CaseOdds odds = ComputeCaseOdds({cheap, 100000, -1}, *items, 1);
     ASSERT_EQ(odds.skins.size(), 1u);
     EXPECT_NEAR(odds.skins[0].chance, 1, 1e-12);
+}
+
+TEST_F(CaseOddsTest, TheCasePanelListsTheOddsUnderEachRarityWithItsTotal) {
+    OpenCase& roll = BuildCasePanel(scene.root());
+    Frame();
+    roll.pricentCase = 1;
+    const int blue = Skin(0.5f, 1, "Plain"), red = Skin(3, 4, "Rare"), red2 = Skin(8, 4, "Rarer");
+    for (int id : {blue, red, red2})
+        roll.Group(RollGroupOf(items->item[static_cast<std::size_t>(id)].itemsPricent, 1)).push_back(id);
+    roll.gameObject().SetActive(true);
+    ASSERT_TRUE(roll.gameObject().Find("Case/Odds")->GetComponent<Button>()->Click());
+    Frame();
+
+    GameObject* panel = roll.gameObject().Find("PanelOdds");
+    ASSERT_TRUE(panel && panel->activeSelf());
+    std::vector<std::string> rows;
+    for (GameObject& row : panel->Find("Panel/Viewport/Rows")->children())
+        rows.push_back(row.name() + " " + row.FindChild("Name")->GetComponent<Text>()->text() + " " +
+                       row.FindChild("Chance")->GetComponent<Text>()->text());
+    // Groups 3 and 4 (17.9 %, the empty 2's share going to 1) and 2 and 5 fall back.
+    const std::vector<std::string> expected = {
+        "Rarity4 Red 17.90 %", "Skin" + std::to_string(red2) + " Rarer 7.90 %",
+        "Skin" + std::to_string(red) + " Rare 10.00 %", "Rarity1 Blue 82.10 %",
+        "Skin" + std::to_string(blue) + " Plain 82.10 %"};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(panel->Find("Panel/Summary")->GetComponent<Text>()->text(),
+              "Average prize: 1.34 $ of 1 $ (134.25 %)");
 }
 
 // Every cell of the strip is drawn alike, so the share of each skin over many cells of the real
