@@ -91,6 +91,10 @@ void BuildRollView(OpenCase& roll, GameObject& panel) {
     tip.rect().rotation = 45;
     strip.arrow = {line.AddComponent<Image>(ui::kAccent, 3),
                    tip.AddComponent<Image>(ui::kAccent, 4)};
+
+    Button& skip = TextButton(view, "Skip", "Пропустить", "Skip", ui::ButtonStyle::Ghost,
+                              [&strip] { strip.Skip(); });
+    skip.gameObject().rect().Place({0.5f, 0}, {0, 30}, {420, 110}, {0.5f, 0});
     view.SetActive(false);
     roll.prefabsDrop = StripCell();
 }
