@@ -20,6 +20,7 @@
 #include "shell/LoadScreen.h"
 #include "shell/MenuShell.h"
 #include "shell/PromoCodeScene.h"
+#include "shell/SettingsRow.h"
 #include "shell/SettingsScene.h"
 #include "shell/ShellContent.h"
 
@@ -92,8 +93,8 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
         return error;
     // The promo code row goes under the last row of the settings list.
     PromokodInternet& promo = BuildPromoCodes(*shell.canvas, *shell.modals, web);
-    if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("List"))
-        BuildPromoCodePanel(*list, promo, 7);
+    if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("Viewport/List"))
+        BuildPromoCodePanel(*list, promo, kPromoCodeRow);
     AddComingSoonPanels(shell);
     return {};
 }
