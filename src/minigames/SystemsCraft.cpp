@@ -88,7 +88,7 @@ void SystemsCraft::Crafting() {
             if (!SpendSlot(*inventory, slot)) return;
         if (!inventory->SaveInventory(GetElement().first_child())) return;
         winDrop.Show(*item, idItemsCraft);
-        for (float price : prices) spent += price;
+        for (float price : prices) spent += static_cast<double>(price);
         won = item->item[static_cast<std::size_t>(idItemsCraft)].itemsPricent;
     } else {
         // The fifth skin is never the one kept.
@@ -99,7 +99,7 @@ void SystemsCraft::Crafting() {
             } else if (!SpendSlot(*inventory, slot)) {
                 return;
             } else if (slot < prices.size()) {
-                spent += prices[slot];
+                spent += static_cast<double>(prices[slot]);
             }
         }
     }
