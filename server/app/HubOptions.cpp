@@ -25,6 +25,9 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "every version)");
     app.add_option("--data-dir", options.dataDir,
                    "The hub's data folder (default: $XDG_DATA_HOME/caseroll-hub)");
+    app.add_option("--code-key", options.codeKeyFile,
+                   "File of the key the confirmation codes are hashed with, made on first start "
+                   "(default: code.key in the data folder)");
     app.add_option("--tls-cert", options.tlsCertificate,
                    "PEM certificate chain: serve https:// and wss:// instead of plain HTTP");
     app.add_option("--tls-key", options.tlsKey, "PEM private key of --tls-cert");

@@ -34,6 +34,7 @@ CREATE TABLE IF NOT EXISTS accounts (
     administration INTEGER NOT NULL DEFAULT 0,
     last_time_credit INTEGER NOT NULL DEFAULT 0,
     code INTEGER NOT NULL DEFAULT 0,
+    code_hash TEXT NOT NULL DEFAULT '',
     code_expires INTEGER NOT NULL DEFAULT 0,
     code_attempts INTEGER NOT NULL DEFAULT 0,
     last_resend INTEGER NOT NULL DEFAULT 0);
@@ -101,13 +102,13 @@ struct SqliteStore::Statements {
           setChatBlocking(db, "UPDATE accounts SET chat_blocking = ?2 WHERE id = ?1"),
           setModeration(db, "UPDATE accounts SET moderation = ?2 WHERE mail = ?1"),
           confirmation(db,
-                       "SELECT code, code_expires, code_attempts, last_resend "
+                       "SELECT code_hash, code_expires, code_attempts, last_resend "
                        "FROM accounts WHERE id = ?1"),
           setConfirmation(db,
-                          "UPDATE accounts SET code = ?2, code_expires = ?3, "
+                          "UPDATE accounts SET code_hash = ?2, code_expires = ?3, "
                           "code_attempts = ?4, last_resend = ?5 WHERE id = ?1"),
           markConfirmed(db,
-                        "UPDATE accounts SET confirmed = 1, code = 0, code_expires = 0, "
+                        "UPDATE accounts SET confirmed = 1, code_hash = '', code_expires = 0, "
                         "code_attempts = 0 WHERE id = ?1"),
           insertSession(db,
                         "INSERT OR REPLACE INTO sessions (credential_hash, account_id, "
@@ -143,6 +144,7 @@ SqliteStore::SqliteStore(const std::string& path) {
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=NORMAL");
         Execute(kSchema);
+        HashCodesOnly();
         statements_ = std::make_unique<Statements>(db_);
     } catch (...) {
         sqlite3_close(db_);
@@ -153,6 +155,14 @@ SqliteStore::SqliteStore(const std::string& path) {
 SqliteStore::~SqliteStore() {
     statements_.reset();
     sqlite3_close(db_);
+}
+
+void SqliteStore::HashCodesOnly() {
+    SqliteStatement columns(db_, "SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'code_hash'");
+    if (!columns.Any()) Execute("ALTER TABLE accounts ADD COLUMN code_hash TEXT NOT NULL DEFAULT ''");
+    // Stores of older hubs kept the code itself: those codes end, and their players ask for a
+    // new mail (the first resend is allowed at once).
+    Execute("UPDATE accounts SET code = 0 WHERE code != 0");
 }
 
 void SqliteStore::Execute(const char* sql) {
@@ -304,7 +314,7 @@ ConfirmationState SqliteStore::Confirmation(int id) {
     auto& s = statements_->confirmation.Reset().Bind(1, id);
     ConfirmationState state;
     if (s.Step()) {
-        state.code = Narrow(s.Int(0));
+        state.codeHash = s.String(0);
         state.expires = s.Int(1);
         state.wrongAttempts = Narrow(s.Int(2));
         state.lastResend = s.Int(3);
@@ -317,7 +327,7 @@ void SqliteStore::SetConfirmation(int id, const ConfirmationState& state) {
     std::lock_guard lock(mutex_);
     statements_->setConfirmation.Reset()
         .Bind(1, id)
-        .Bind(2, state.code)
+        .Bind(2, state.codeHash)
         .Bind(3, state.expires)
         .Bind(4, state.wrongAttempts)
         .Bind(5, state.lastResend)

@@ -41,6 +41,8 @@ private:
     struct Statements;
 
     void Execute(const char* sql);
+    // Brings a store of an older hub to keeping confirmation codes only as hashes.
+    void HashCodesOnly();
     std::optional<AccountRow> ReadAccount(SqliteStatement& statement);
     // With the lock held.
     std::vector<int> BadgesLocked(int id, BadgeKind kind);
