@@ -129,11 +129,18 @@ std::optional<AccountRow> AccountService::CheckCredentials(HubClient& client,
     }
     const std::string& address = client.RemoteAddress();
     std::int64_t now = Now();
+    auto account = deps_.store.FindByMail(AccountRules::NormaliseMail(mail));
+    // A live session credential is checked first and outside the limits: they count password
+    // guesses, and a stranger's guesses must not lock the player out of their own session.
+    if (account) {
+        auto owner = deps_.store.SessionOwner(Secrets::CredentialHash(password), now);
+        viaSession = owner && *owner == account->id;
+        if (viaSession) return account;
+    }
     if (!perAddress_.Allowed(address, now)) {
         refusal = Refusal::Throttled;
         return std::nullopt;
     }
-    auto account = deps_.store.FindByMail(AccountRules::NormaliseMail(mail));
     if (!account) {
         perAddress_.Failed(address, now);
         refusal = Refusal::NoAccount;
@@ -144,10 +151,7 @@ std::optional<AccountRow> AccountService::CheckCredentials(HubClient& client,
         refusal = Refusal::Throttled;
         return std::nullopt;
     }
-    // A session credential is checked first: it costs no hash.
-    auto owner = deps_.store.SessionOwner(Secrets::CredentialHash(password), now);
-    viaSession = owner && *owner == account->id;
-    if (!viaSession && !deps_.hasher.Verify(account->passwordHash, password)) {
+    if (!deps_.hasher.Verify(account->passwordHash, password)) {
         perAccount_.Failed(accountKey, now);
         perAddress_.Failed(address, now);
         refusal = Refusal::WrongCredentials;

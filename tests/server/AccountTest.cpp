@@ -115,8 +115,8 @@ TEST_F(AccountTest, AccountsAndSessionsOutliveARestart) {
     EXPECT_EQ(client->Expect("ErrorRegistration"), Json::array({3}));
 }
 
-TEST_F(AccountTest, RepeatedFailedLoginsLockTheAccountForAWhile) {
-    Register(*Connect(), "target@example.com", "Target");
+TEST_F(AccountTest, RepeatedFailedLoginsLockTheAccountsPasswordButNotItsLiveSessions) {
+    std::string session = Register(*Connect(), "target@example.com", "Target")["Password"];
     auto attacker = Connect();
     for (int i = 0; i < 5; ++i) {
         attacker->Send("Authorization",
@@ -128,6 +128,11 @@ TEST_F(AccountTest, RepeatedFailedLoginsLockTheAccountForAWhile) {
     owner->Send("Authorization",
                 Json::array({Json{{"Mail", "target@example.com"}, {"Password", kPassword}}}));
     EXPECT_EQ(owner->Expect("ErrorAuthorization"), Json::array({3})) << "locked";
+
+    Login(*owner, "target@example.com", session);
+    owner->Send("ResendingTheEmail",
+                Json::array({Json{{"Mail", "target@example.com"}, {"Password", session}}}));
+    owner->Expect("SuccessfulResendingTheEmail");
     now_ += 15 * 60;
     Login(*owner, "target@example.com");
 }
