@@ -9,7 +9,7 @@
 #include "cases/ScrollScript.h"
 #include "items/ChildDestroy.h"
 #include "items/Drop.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/AudioSource.h"
@@ -17,7 +17,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/UIGradient.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {
