@@ -50,4 +50,7 @@ struct ProgressDelta {
 
 enum class BadgeKind { Pin, Stripe };
 
+// The ranks an operator grants; VIP and super-VIP last until a time, the others until taken.
+enum class Rank { Moderator, Vip, SuperVip, Administrator };
+
 }  // namespace cr::hub

@@ -101,6 +101,9 @@ struct SqliteStore::Statements {
           countAchievement(db, "UPDATE accounts SET achievements = achievements + 1 WHERE id = ?1"),
           setChatBlocking(db, "UPDATE accounts SET chat_blocking = ?2 WHERE id = ?1"),
           setModeration(db, "UPDATE accounts SET moderation = ?2 WHERE mail = ?1"),
+          setVip(db, "UPDATE accounts SET vip = ?2 WHERE mail = ?1"),
+          setSuperVip(db, "UPDATE accounts SET super_vip = ?2 WHERE mail = ?1"),
+          setAdministration(db, "UPDATE accounts SET administration = ?2 WHERE mail = ?1"),
           confirmation(db,
                        "SELECT code_hash, code_expires, code_attempts, last_resend "
                        "FROM accounts WHERE id = ?1"),
@@ -126,9 +129,9 @@ struct SqliteStore::Statements {
           rollback(db, "ROLLBACK") {}
 
     SqliteStatement insertAccount, mailExists, nicenameExists, byMail, byId, addProgress, setPin,
-        setStripe, badges, unlock, countAchievement, setChatBlocking, setModeration, confirmation,
-        setConfirmation, markConfirmed, insertSession, pruneSessions, dropExpiredSessions,
-        sessionOwner, begin, commit, rollback;
+        setStripe, badges, unlock, countAchievement, setChatBlocking, setModeration, setVip,
+        setSuperVip, setAdministration, confirmation, setConfirmation, markConfirmed, insertSession,
+        pruneSessions, dropExpiredSessions, sessionOwner, begin, commit, rollback;
 };
 
 SqliteStore::SqliteStore(const std::string& path) {
@@ -304,9 +307,14 @@ void SqliteStore::SetChatBlocking(int id, std::int64_t until) {
     statements_->setChatBlocking.Reset().Bind(1, id).Bind(2, until).Run();
 }
 
-bool SqliteStore::SetModeration(const std::string& mail, bool moderation) {
+bool SqliteStore::SetRank(const std::string& mail, Rank rank, std::int64_t value) {
     std::lock_guard lock(mutex_);
-    return statements_->setModeration.Reset().Bind(1, mail).Bind(2, moderation ? 1 : 0).Run() == 1;
+    auto& s = *statements_;
+    SqliteStatement& statement = rank == Rank::Moderator ? s.setModeration
+                                 : rank == Rank::Vip     ? s.setVip
+                                 : rank == Rank::SuperVip ? s.setSuperVip
+                                                          : s.setAdministration;
+    return statement.Reset().Bind(1, mail).Bind(2, value).Run() == 1;
 }
 
 ConfirmationState SqliteStore::Confirmation(int id) {
