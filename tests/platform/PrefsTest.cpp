@@ -113,6 +113,27 @@ TEST_F(PrefsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
     EXPECT_FALSE(WriteFileAtomic(dir / "no-such-folder" / "x", "y").empty());
 }
 
+TEST_F(PrefsTest, AWholeFileReadTellsAMissingFileFromAFailedRead) {
+    std::ofstream(dir / "file") << "bytes";
+    fs::create_directory(dir / "folder");
+    EXPECT_EQ(ReadFile(dir / "file").bytes, "bytes");
+    EXPECT_EQ(ReadFile(dir / "missing").status, FileRead::Status::Missing);
+    FileRead folder = ReadFile(dir / "folder");
+    EXPECT_EQ(folder.status, FileRead::Status::Failed);
+    EXPECT_NE(folder.error.find("cannot read"), std::string::npos) << folder.error;
+    EXPECT_FALSE(ReadWholeFile(dir / "folder"));
+}
+
+// A settings file that cannot be read is neither taken for a new install nor overwritten.
+TEST_F(PrefsTest, AFailedReadOfTheSettingsFileNeverOverwritesIt) {
+    fs::create_directory(dir / "settings.dat");
+    {
+        SealedPrefs prefs(dir, log);
+        prefs.SetFloat("Coins", 5.f);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "settings.dat"));
+}
+
 TEST_F(PrefsTest, TemporariesOfInterruptedWritesAreSweptOnlyWhenStale) {
     ASSERT_TRUE(WriteFileAtomic(dir / "Date.xml", "<root />").empty());
     auto touch = [&](const char* name, std::chrono::minutes age) {
