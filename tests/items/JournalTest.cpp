@@ -230,5 +230,38 @@ TEST_F(JournalTest, AFailedStepIsToldAndLosesNothing) {
     }
 }
 
+// The exact sequence that once sold the wrong skin: the settings are lost while the inventory
+// survives; the next prize must not take a saved id the file already holds, and selling it
+// leaves the older skins alone. The player is told the settings started afresh.
+TEST_F(JournalTest, ALostCounterGoesOnFromTheHighestSavedId) {
+    for (const char* name : {"settings.dat", "settings.dat.previous"}) fs::remove(dir.path() / name);
+    Device device(dir.path());
+    EXPECT_NE(device.Message().find("could not be restored"), std::string::npos) << device.Message();
+    const auto older = device.Skins();
+    pugi::xml_document prize = NewInventoryDrop(device.services->prefs(), 12);
+    const int id = prize.first_child().attribute("id").as_int();
+    for (auto [saved, idItems] : older) EXPECT_NE(id, saved) << "a saved id handed out twice";
+    ASSERT_TRUE(device.inventory->SaveInventory(prize.first_child()));
+    GameObject& card = device.scene.root().AddChild("Card");
+    card.AddComponent<Image>();
+    auto& drop = card.AddComponent<Drop>();
+    drop.idSaveItems = id;
+    drop.idItems = 12;
+    device.inventory->WindowsSilling(card);
+    device.inventory->SellingDrop();
+    EXPECT_EQ(device.Skins(), older);
+}
+
+// A balance the disk did not take is told, as a failed inventory write is.
+TEST_F(JournalTest, AFailedBalanceWriteIsTold) {
+    Device device(dir.path());
+    FileFaults fault(1);
+    device.scene.Find("Camera")->GetComponent<Coins>()->AddCoins(5);
+    ASSERT_TRUE(fault.failed());
+    EXPECT_EQ(device.Message(),
+              "The balance could not be saved on the device. The last change will be lost when "
+              "the game closes.");
+}
+
 }  // namespace
 }  // namespace cr::test
