@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
+#include "items/LuckLedger.h"
 #include "ui/Language.h"
 #include "minigames/ContractsRules.h"
 #include "minigames/MiniGamesLookup.h"
@@ -58,6 +59,8 @@ void Contracts::ContractsGo() {
     TrueEndFalseWinPanel(true);
     win.Show(*item, result);
     ReportGame(profil.get(), EnumUpdate::Contracts);
+    RecordPlay(scene(), LuckLedger::kContracts, amountContract,
+               item->item[static_cast<std::size_t>(result)].itemsPricent);
 }
 
 std::vector<int> Contracts::MarkedSkins() const {

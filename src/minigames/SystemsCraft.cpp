@@ -1,9 +1,12 @@
 #include "minigames/SystemsCraft.h"
 
+#include <array>
+
 #include "items/Drop.h"
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
+#include "items/LuckLedger.h"
 #include "ui/Language.h"
 #include "minigames/MiniGamesLookup.h"
 #include "platform/Scene.h"
@@ -74,6 +77,11 @@ void SystemsCraft::Crafting() {
         return ShowPanel("PanelEror", true);
     Inventory* inventory = FindInventory(scene());
     if (!inventory) return;
+    std::array<float, craft::kSkins> prices{};
+    for (std::size_t slot = 0; slot < dropCraft.size() && slot < prices.size(); ++slot)
+        if (int skin = SlotSkin(slot); skin >= 0)
+            prices[slot] = item->item[static_cast<std::size_t>(skin)].itemsPricent;
+    double spent = 0, won = 0;
     auto& random = services().random;
     // The spent skins go and the crafted one comes in one operation.
     PlayerChange craft = MakeChange("craft", {});
@@ -82,18 +90,24 @@ void SystemsCraft::Crafting() {
         for (std::size_t slot = 0; slot < dropCraft.size(); ++slot)
             craft.spent.push_back(SlotSavedId(slot));
         craft.gained = {{0, idItemsCraft}};
+        for (float price : prices) spent += static_cast<double>(price);
+        won = item->item[static_cast<std::size_t>(idItemsCraft)].itemsPricent;
     } else {
         // The fifth skin is never the one kept.
         const auto kept = static_cast<std::size_t>(random.Range(0, craft::kSkins - 2));
         shown = SlotSkin(kept);
         for (std::size_t slot = 0; slot < dropCraft.size(); ++slot)
-            if (slot != kept) craft.spent.push_back(SlotSavedId(slot));
+            if (slot != kept) {
+                craft.spent.push_back(SlotSavedId(slot));
+                if (slot < prices.size()) spent += static_cast<double>(prices[slot]);
+            }
     }
     if (inventory->Commit(craft) == Inventory::Outcome::NotSaved) return;
     winDrop.Show(*item, shown);
     ShowPanel("PanelCrafting", false);
     ShowPanel("PanelCraftingResult", true);
     ReportGame(profil.get(), EnumUpdate::Craft);
+    RecordPlay(scene(), LuckLedger::kCraft, spent, won);
 }
 
 int SystemsCraft::SlotSavedId(std::size_t slot) const {
