@@ -36,14 +36,24 @@ void MapPrefs::Set(std::string_view key, Value value) {
         values_.emplace(std::string(key), std::move(value));
     else
         it->second = std::move(value);
-    Persist();
+    Changed();
+}
+
+void MapPrefs::Changed() {
+    unwritten_ = true;
+    if (openChanges_ == 0) unwritten_ = !Persist();
+}
+
+bool MapPrefs::EndChanges() {
+    if (openChanges_ > 0 && --openChanges_ == 0 && unwritten_) unwritten_ = !Persist();
+    return !unwritten_;
 }
 
 void MapPrefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Persist();
+    Changed();
 }
 
 nlohmann::json MapPrefs::ToJson() const {
