@@ -48,7 +48,9 @@ void ScrollScript::Update() {
     if (!roll || !roll->open) return;
     sinceTick += services().time.deltaTime();
     if (skipping) {
-        // Bounded: the slowest motion stops within 60.2 / 2.4 * 2 s, a creep soon after.
+        // Cells made this frame are placed first, so the ray finds them. Bounded: the slowest
+        // motion stops within 60.2 / 2.4 * 2 s, a creep soon after.
+        scene().ApplyLayout();
         for (int i = 0; i < 100000 && roll->open; ++i) Step(*roll, kSkipStep, false);
         return;
     }

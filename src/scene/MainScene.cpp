@@ -7,6 +7,7 @@
 #include "items/Coins.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
+#include "items/LuckLedger.h"
 #include "minigames/MiniGamesScene.h"
 #include "online/Connector.h"
 #include "online/OnlineScene.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/Text.h"
 #include "shell/DailyRewardScene.h"
 #include "shell/LoadScreen.h"
+#include "shell/LuckScene.h"
 #include "shell/MenuShell.h"
 #include "shell/PromoCodeScene.h"
 #include "shell/SettingsRow.h"
@@ -73,6 +75,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     BuildCasesSection(shell, cases, connector);
     BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
+    BuildLuckPanel(shell, items.coins->gameObject().AddComponent<LuckLedger>());
     // Entering the Profile section shows the profile when online, else the login.
     auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton");
     if (profile)
