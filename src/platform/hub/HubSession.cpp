@@ -13,7 +13,7 @@
 #include "platform/http/IoThread.h"
 #include "platform/hub/HubSocket.h"
 #include "platform/hub/Negotiation.h"
-#include "platform/signalr/HubProtocol.h"
+#include "signalr/HubProtocol.h"
 
 namespace cr {
 namespace asio = boost::asio;

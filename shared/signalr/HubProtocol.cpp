@@ -1,4 +1,4 @@
-#include "platform/signalr/HubProtocol.h"
+#include "signalr/HubProtocol.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,6 +1,6 @@
 // The hub protocol codec both sides share: records, handshake and messages, and what a hostile
 // or broken peer may send.
-#include "platform/signalr/HubProtocol.h"
+#include "signalr/HubProtocol.h"
 
 #include <gtest/gtest.h>
 
