@@ -101,7 +101,8 @@ HubService::HubService(HubOptions options) {
     parts_ = std::make_unique<Parts>(std::move(resolved));
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
-    AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock);
+    AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock,
+                  o.settings.codeKey);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +
