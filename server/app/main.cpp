@@ -6,9 +6,9 @@
 
 #include "app/HubService.h"
 #include "app/ModeratorCommand.h"
+#include "app/PromoAdmin.h"
 #include "app/RankCommand.h"
 #include "log/Log.h"
-#include "web/PromoAdmin.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "promo")
