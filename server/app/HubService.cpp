@@ -43,6 +43,13 @@ std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
 
 }  // namespace
 
+std::string OperatorStore(const std::string& store, const std::string& dataDir) {
+    HubOptions options;
+    options.store = store;
+    options.dataDir = dataDir;
+    return ResolveDefaults(std::move(options)).store;
+}
+
 HubOptions ResolveDefaults(HubOptions options) {
     fs::path data = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     if (options.store.empty() || options.outbox.empty() || options.codeKeyFile.empty()) {
