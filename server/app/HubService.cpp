@@ -43,6 +43,13 @@ std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
 
 }  // namespace
 
+std::string OperatorStore(const std::string& store, const std::string& dataDir) {
+    HubOptions options;
+    options.store = store;
+    options.dataDir = dataDir;
+    return ResolveDefaults(std::move(options)).store;
+}
+
 HubOptions ResolveDefaults(HubOptions options) {
     fs::path data = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     if (options.store.empty() || options.outbox.empty() || options.codeKeyFile.empty()) {
@@ -101,7 +108,8 @@ HubService::HubService(HubOptions options) {
     parts_ = std::make_unique<Parts>(std::move(resolved));
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
-    AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock);
+    AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock,
+                  o.settings.codeKey);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +

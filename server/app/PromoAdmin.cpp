@@ -38,11 +38,7 @@ int RunPromoAdmin(int argc, char** argv) {
         return 2;
     }
     try {
-        // The hub's own defaults, so that codes land in the store it serves from.
-        HubOptions options;
-        options.store = store;
-        options.dataDir = dataDir;
-        PromoCodes codes(ResolveDefaults(std::move(options)).store);
+        PromoCodes codes(OperatorStore(store, dataDir));
         if (add->parsed()) {
             if (days > 0) {
                 const auto now = std::chrono::system_clock::now().time_since_epoch();

@@ -149,10 +149,7 @@ int RunRankCommand(int argc, char** argv) {
         return 2;
     }
     try {
-        HubOptions options;
-        options.store = store;
-        options.dataDir = dataDir;
-        auto opened = OpenStore(ResolveDefaults(std::move(options)).store);
+        auto opened = OpenStore(OperatorStore(store, dataDir));
         return ChangeRank(*opened, mail, *rank, grant->parsed(), end) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

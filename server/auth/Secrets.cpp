@@ -54,6 +54,14 @@ std::string Secrets::CodeHash(const std::string& key, int accountId, int code) {
     return Hex(hash, sizeof hash);
 }
 
+std::string Secrets::LogHash(const std::string& key, const std::string& text) {
+    unsigned char hash[crypto_generichash_BYTES_MIN];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(text.data()),
+                       text.size(), reinterpret_cast<const unsigned char*>(key.data()),
+                       key.size());
+    return Hex(hash, 4);
+}
+
 std::string Secrets::NewKey() {
     std::string key(crypto_generichash_KEYBYTES, '\0');
     randombytes_buf(key.data(), key.size());

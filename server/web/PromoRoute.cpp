@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "auth/Secrets.h"
 #include "log/Log.h"
 #include "net/HttpRoutes.h"
 #include "net/AddressRate.h"
@@ -35,11 +36,11 @@ std::string PromoReplyBody(bool error, const std::string& errorText, int id,
 }
 
 void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int64_t()> clock,
-                   PromoAttempts attempts) {
+                   std::string logKey, PromoAttempts attempts) {
     auto limiter = std::make_shared<AddressRate>(attempts.perMinute / 60.0, attempts.burst);
     routes.Add(
         "POST", "/kestrel/chekpromo.php",
-        [&codes, clock = std::move(clock), limiter](const HttpRequest& request) -> HttpReply {
+        [&codes, clock = std::move(clock), logKey = std::move(logKey), limiter](const HttpRequest& request) -> HttpReply {
             if (!limiter->Allow(request.remoteAddress))
                 return Refused("слишком много попыток, попробуйте позже.");
             auto fields = HttpRoutes::ParseQuery(request.body);
@@ -52,8 +53,10 @@ void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int
                 PromoCodes::Code redeemed;
                 switch (codes.Redeem(code, clock(), redeemed)) {
                     case PromoCodes::Outcome::Redeemed:
-                        Log::Info("promo code " + code + " redeemed from " + request.remoteAddress +
-                                  ", " + std::to_string(redeemed.quantity) + " left");
+                        Log::Info("promo code " + std::to_string(redeemed.id) + " (" +
+                                  Secrets::LogHash(logKey, redeemed.code) + ") redeemed from " +
+                                  request.remoteAddress + ", " +
+                                  std::to_string(redeemed.quantity) + " left");
                         return {200, "text/plain; charset=utf-8",
                                 PromoReplyBody(false, "", redeemed.id, redeemed.code,
                                                redeemed.amount, redeemed.quantity)};

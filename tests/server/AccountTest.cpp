@@ -20,6 +20,8 @@ Json RegistrationOf(const std::string& mail, const std::string& nicename,
 TEST_F(AccountTest, RegistrationRefusalsUseTheGamesCodes) {
     auto client = Connect();
     Register(*client, "taken@example.com", "Taken");
+    Register(*client, "mod@example.com", "moderzwi");
+    Register(*client, "cop@example.com", "Cop");
     struct Case {
         const char* mail;
         const char* nicename;
@@ -39,6 +41,8 @@ TEST_F(AccountTest, RegistrationRefusalsUseTheGamesCodes) {
         {"fresh@example.com", "ab", "long enough", "long enough", 4},
         {"fresh@example.com", "<color=red>x", "long enough", "long enough", 4},
         {"fresh@example.com", "seventeen-chars-x", "long enough", "long enough", 4},
+        {"fresh@example.com", "m\xD0\xBE" "derzwi", "long enough", "long enough", 4},  // Cyrillic о
+        {"fresh@example.com", "\xD0\xA1\xD0\x9E\xD0\xA0", "long enough", "long enough", 4},  // СОР
     };
     for (const auto& c : cases) {
         client->Send("Registration", RegistrationOf(c.mail, c.nicename, c.password, c.password2));

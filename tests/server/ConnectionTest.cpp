@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+
 #include "HubFixture.h"
 
 namespace cr::hub::test {
@@ -207,6 +210,34 @@ TEST_F(ConnectionTest, UpgradeNeedsALiveNegotiationToken) {
     for (const std::string& token : {first.Token(), std::string("made-up")}) {
         EXPECT_THROW(HubTestClient(hub_->Port(), Raw(false, token)), std::exception) << token;
     }
+}
+
+TEST_F(ConnectionTest, ClientStringsCannotEndOrForgeALogLine) {
+    const std::string forged = "\n2026-01-01T00:00:00Z error forged\r\x1b[2K";
+    testing::internal::CaptureStderr();
+    {
+        auto client = Connect(Raw(false));
+        client->SendText(Json{{"protocol", "json" + forged}, {"version", 1}}.dump() + kSeparator);
+        EXPECT_TRUE(client->Next());
+        EXPECT_TRUE(client->WaitClosed());
+    }
+    {
+        auto client = Connect();
+        client->SendText(Json{{"type", 1}, {"invocationId", "1"}, {"target", "Login" + forged},
+                              {"arguments", Json::array()}}.dump() + kSeparator);
+        EXPECT_TRUE(client->NextNonPing());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    const std::regex line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ (info|warn|error) [^\x00-\x1f\x7f]*)");
+    std::istringstream lines(log);
+    int refusals = 0;
+    for (std::string text; std::getline(lines, text);) {
+        EXPECT_TRUE(std::regex_match(text, line)) << text;
+        if (text.find("\\x0a2026-01-01T00:00:00Z error forged\\x0d\\x1b[2K") != std::string::npos)
+            ++refusals;
+    }
+    EXPECT_EQ(refusals, 2) << log;
 }
 
 }  // namespace

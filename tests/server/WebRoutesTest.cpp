@@ -1,6 +1,7 @@
 // The hub's plain HTTP services for the game, asked over loopback with the game's own client:
 // the clock of the daily reward and the promo codes.
 #include <algorithm>
+#include <regex>
 #include <thread>
 
 #include "HubFixture.h"
@@ -67,6 +68,20 @@ TEST_F(WebRoutesTest, ACodeGrantsItsAmountUntilItsRedemptionsAreUsedUp) {
     EXPECT_EQ(third["error"], true);
     EXPECT_EQ(third["errorText"], "промокод закончился.");
     EXPECT_EQ(third["amount"], 0);
+}
+
+TEST_F(WebRoutesTest, TheLogNamesARedeemedCodeByItsIdAndAShortHashOnly) {
+    ASSERT_TRUE(Codes().Create({0, "SECRETGIFT", 10, 5, 0}));
+    const int id = Codes().List().front().id;
+    testing::internal::CaptureStderr();
+    Json reply = Decode(*Redeem("secretgift"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reply["amount"], 10);
+    EXPECT_EQ(log.find("SECRETGIFT"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secretgift"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("promo code " + std::to_string(id) + R"( \([0-9a-f]{8}\) redeemed)")))
+        << log;
 }
 
 TEST_F(WebRoutesTest, UnknownExpiredAndMalformedCodesAreRefusedAndChangeNothing) {
