@@ -59,8 +59,10 @@ void MapPrefs::DeleteKey(std::string_view key) {
 nlohmann::json MapPrefs::ToJson() const {
     static constexpr const char* kTypes[] = {"int", "float", "string", "bool"};
     auto json = nlohmann::json::object();
-    for (auto& [key, value] : values_)
-        std::visit([&](auto& v) { json[key] = {kTypes[value.index()], v}; }, value);
+    // A pair, not a structured binding: clang before 16 cannot capture bindings in a lambda.
+    for (auto& entry : values_)
+        std::visit([&](auto& v) { json[entry.first] = {kTypes[entry.second.index()], v}; },
+                   entry.second);
     return json;
 }
 
