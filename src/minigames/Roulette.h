@@ -44,10 +44,14 @@ class Roulette : public Component {
     Ref<Text> betText;
 
   protected:
+    // A spin still under way (left when the screen was closed) is shown with its own bet; a new
+    // bet waits until it has settled.
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
     void ShowChild(const char* name, bool active);
+    bool SpinPending() const;
     void ShowBet(const Drop& card);
 };
 

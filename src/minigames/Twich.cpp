@@ -26,7 +26,9 @@ float Twich::Payout(const std::string& stopColor, float price) {
     return multiplier * price;
 }
 
+// A spin left under way keeps its motion, so coming back cannot change how it ends.
 void Twich::OnEnable() {
+    if (twich) return;
     auto& random = services().random;
     velocity = static_cast<float>(random.Range(30, 79));
     scrollSpeed = static_cast<float>(random.Range(350, 499));

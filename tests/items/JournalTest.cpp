@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "InventoryFixture.h"
 #include "items/Drop.h"
@@ -101,8 +104,8 @@ void Craft(Device& device) {
 }
 
 void CaseRoll(Device& device) {
-    PlayerChange payment = MakeChange("case", {}, {}, -3);
-    if (device.inventory->StartRoll(payment, MakeChange("case", {}, {}, 3)) ==
+    PlayerChange payment = MakeChange("case", {}, {}, -1);
+    if (device.inventory->StartRoll(payment, MakeChange("case", {}, {}, 1)) ==
         Inventory::Outcome::NotSaved)
         return;
     PlayerChange prize = MakeChange("prize", {}, {{0, 7}});
@@ -261,6 +264,76 @@ TEST_F(JournalTest, AFailedBalanceWriteIsTold) {
     EXPECT_EQ(device.Message(),
               "The balance could not be saved on the device. The last change will be lost when "
               "the game closes.");
+}
+
+// Plays the operations in turn for ever on `dir`. Before each, it runs the operation whole on
+// a copy and announces on `announce` "before<TAB>after": the two states the next start may show.
+[[noreturn]] void PlayForever(const fs::path& dir, const fs::path& reference, int announce) {
+    Device device(dir);
+    for (std::size_t k = 0;; ++k) {
+        const Operation& run = device.Skins().size() < 6 ? Operation(CaseRoll)
+                                                         : kOperations[k % std::size(kOperations)].run;
+        fs::remove_all(reference);
+        fs::copy(dir, reference, fs::copy_options::recursive);
+        std::string line = device.State() + "\t";
+        {
+            Device copy(reference);
+            run(copy);
+            line += copy.State() + "\n";
+        }
+        if (::write(announce, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            _exit(3);
+        run(device);
+    }
+}
+
+// Killed at random moments while it plays every operation, each next start shows the device
+// before or after the operation in flight. CASEROLL_KILLS sets how many kills (1,000 or more
+// for a long run).
+TEST_F(JournalTest, KilledAtRandomMomentsEachStartShowsAWholeOperation) {
+    const char* wanted = std::getenv("CASEROLL_KILLS");
+    const int kills = wanted ? std::atoi(wanted) : 60;
+    const fs::path reference = dir.path().string() + "-reference";
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> delayMicros(5000, 90000);
+    int inFlight = 0, completed = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            PlayForever(dir.path(), reference, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: status " << status;
+        std::string all, last;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            all.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeFds[0]);
+        if (!all.empty()) {
+            all.pop_back();  // every announcement ends in a new line
+            last = all.substr(all.rfind('\n') + 1);
+        }
+        const std::string now = StateNow();
+        if (last.empty()) continue;  // killed before its first operation
+        ++inFlight;
+        const std::string before = last.substr(0, last.find('\t'));
+        const std::string after = last.substr(last.find('\t') + 1);
+        completed += now == after && now != before;
+        ASSERT_TRUE(now == before || now == after)
+            << "kill " << kill << ": " << now << "; before " << before << ", after " << after;
+    }
+    fs::remove_all(reference);
+    std::cout << "[ figures  ] " << kills << " kills at random moments, " << inFlight
+              << " with an operation in flight (" << completed
+              << " found whole at the next start), none lost value\n";
 }
 
 }  // namespace
