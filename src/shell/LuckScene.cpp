@@ -155,13 +155,15 @@ class LuckView {
         GameObject& chart = Chart("BalanceChart", "Баланс со временем", "Balance over time");
         const auto& points = book.balance;
         if (points.size() < 2) return;
-        auto [low, high] = std::minmax_element(points.begin(), points.end(),
+        // Not a structured binding: clang before 16 cannot capture one in the lambda below.
+        const auto range = std::minmax_element(points.begin(), points.end(),
                                                [](auto& a, auto& b) { return a.balance < b.balance; });
-        const double span = std::max(1e-9, high->balance - low->balance);
+        const double lowest = range.first->balance;
+        const double span = std::max(1e-9, range.second->balance - lowest);
         const float margin = 20, width = kWidth - 2 * margin, height = kChartHeight - 2 * margin;
         auto at = [&](std::size_t i) {
             return Vec2{margin + width * static_cast<float>(i) / static_cast<float>(points.size() - 1),
-                        margin + height * static_cast<float>((points[i].balance - low->balance) / span)};
+                        margin + height * static_cast<float>((points[i].balance - lowest) / span)};
         };
         for (std::size_t i = 1; i < points.size(); ++i) {
             const Vec2 a = at(i - 1), b = at(i), d = b - a;

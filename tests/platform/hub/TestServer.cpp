@@ -194,6 +194,7 @@ struct TestServer::Impl {
     asio::awaitable<void> Serve(Stream stream, http::request<http::string_body> request,
                                 TestRequest seen) {
         if (!websocket::is_upgrade(request)) {
+            // NOLINTNEXTLINE(bugprone-use-after-move): clang-tidy 14 misreads the coroutine
             co_await Answer(stream, seen);
             co_return;
         }
