@@ -11,7 +11,8 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string cost = "interactive";
     app.add_option("--listen", listen, "HOST:PORT to serve /hub on")->capture_default_str();
     app.add_option("--store", options.store,
-                   "Account store: sqlite:PATH (default: hub.sqlite in the data folder)");
+                   "Account store: sqlite:PATH or postgresql://USER@HOST:PORT/DB (default: hub.sqlite in "
+                   "the data folder)");
     app.add_option("--outbox", options.outbox,
                    "Folder each mail is written to when no SMTP server is set (default: outbox "
                    "in the data folder)");

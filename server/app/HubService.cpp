@@ -71,7 +71,7 @@ struct HubService::Parts {
     explicit Parts(HubOptions resolved)
         : options(std::move(resolved)),
           store(OpenStore(options.store)),
-          promoCodes(options.store),
+          promoCodes(*store),
           badges(BadgeBook::Load(options.badges)),
           mailer(MakeMailer(options)),
           hasher(options.hashCost, options.hashSlots),
@@ -100,7 +100,7 @@ HubService::HubService(HubOptions options) {
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +
-              o.host + ":" + std::to_string(parts_->port) + " (store " + o.store + ", mail " +
+              o.host + ":" + std::to_string(parts_->port) + " (store " + StoreUrlForLog(o.store) + ", mail " +
               (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) + ")");
 }
 
