@@ -13,6 +13,9 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--store", options.store,
                    "Account store: sqlite:PATH or postgresql://USER@HOST:PORT/DB (default: hub.sqlite in "
                    "the data folder)");
+    app.add_option("--redis", options.redis,
+                   "Backplane joining several hubs on one store: redis://HOST:PORT (default: "
+                   "none, this hub alone)");
     app.add_option("--outbox", options.outbox,
                    "Folder each mail is written to when no SMTP server is set (default: outbox "
                    "in the data folder)");

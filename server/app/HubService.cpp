@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "badges/BadgeBook.h"
+#include "cluster/RedisBackplane.h"
 #include "hub/Hub.h"
 #include "log/Log.h"
 #include "mail/OutboxMailer.h"
@@ -38,6 +39,25 @@ fs::path DefaultDataDir() {
 std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
     if (!options.smtp.empty()) return std::make_unique<SmtpMailer>(options.smtp, options.mailFrom);
     return std::make_unique<OutboxMailer>(options.outbox);
+}
+
+std::unique_ptr<RedisBackplane> MakeBackplane(const std::string& url, OnlineRegistry& online) {
+    if (url.empty()) return nullptr;
+    auto backplane = std::make_unique<RedisBackplane>(
+        url, [&online](const Json& message) { online.Deliver(message); },
+        [&online] { return online.LocalUsers(); });
+    online.SetRelay(backplane.get());
+    return backplane;
+}
+
+// GET /healthz: 200 while the store and the backplane answer, so a load balancer sends
+// players only to a node that can serve them.
+void AddHealthRoute(HttpRoutes& routes, Store& store, const RedisBackplane* backplane) {
+    routes.Add("GET", "/healthz", [&store, backplane](const HttpRequest&) -> HttpReply {
+        if (backplane && !backplane->Up()) return {503, "text/plain", "backplane unreachable\n"};
+        if (!store.Reachable()) return {503, "text/plain", "store unreachable\n"};
+        return {200, "text/plain", "ok\n"};
+    });
 }
 
 }  // namespace
@@ -75,6 +95,7 @@ struct HubService::Parts {
           badges(BadgeBook::Load(options.badges)),
           mailer(MakeMailer(options)),
           hasher(options.hashCost, options.hashSlots),
+          backplane(MakeBackplane(options.redis, online)),
           hub({*store, hasher, *mailer, badges, online, options.settings}),
           server(hub, {options.limits, options.networkThreads, options.hashSlots,
                        options.tlsCertificate, options.tlsKey}) {}
@@ -86,6 +107,7 @@ struct HubService::Parts {
     std::unique_ptr<Mailer> mailer;
     PasswordHasher hasher;
     OnlineRegistry online;
+    std::unique_ptr<RedisBackplane> backplane;
     Hub hub;
     HubServer server;
     unsigned short port = 0;
@@ -96,12 +118,14 @@ HubService::HubService(HubOptions options) {
     parts_ = std::make_unique<Parts>(ResolveDefaults(std::move(options)));
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
+    AddHealthRoute(parts_->server.Routes(), *parts_->store, parts_->backplane.get());
     AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +
               o.host + ":" + std::to_string(parts_->port) + " (store " + StoreUrlForLog(o.store) + ", mail " +
-              (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) + ")");
+              (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) +
+              (o.redis.empty() ? "" : ", backplane " + o.redis) + ")");
 }
 
 HubService::~HubService() {
