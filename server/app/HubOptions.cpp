@@ -16,6 +16,9 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--redis", options.redis,
                    "Backplane joining several hubs on one store: redis://HOST:PORT (default: "
                    "none, this hub alone)");
+    app.add_option("--cluster-secret-file", options.clusterSecretFile,
+                   "File holding the secret every node shares, so that a connection negotiated "
+                   "with one node opens on any (at least 32 characters)");
     app.add_option("--outbox", options.outbox,
                    "Folder each mail is written to when no SMTP server is set (default: outbox "
                    "in the data folder)");

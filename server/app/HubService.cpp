@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -48,6 +50,23 @@ std::unique_ptr<RedisBackplane> MakeBackplane(const std::string& url, OnlineRegi
         [&online] { return online.LocalUsers(); });
     online.SetRelay(backplane.get());
     return backplane;
+}
+
+std::string ReadClusterSecret(const std::string& path) {
+    if (path.empty()) return "";
+    std::ifstream in(path);
+    std::string secret;
+    if (!in || !std::getline(in, secret)) {
+        throw std::runtime_error("cannot read the cluster secret file " + path);
+    }
+    while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back()))) {
+        secret.pop_back();
+    }
+    if (secret.size() < 32) {
+        throw std::runtime_error("the cluster secret in " + path +
+                                 " is shorter than 32 characters");
+    }
+    return secret;
 }
 
 // GET /healthz: 200 while the store and the backplane answer, so a load balancer sends
@@ -98,7 +117,8 @@ struct HubService::Parts {
           backplane(MakeBackplane(options.redis, online)),
           hub({*store, hasher, *mailer, badges, online, options.settings}),
           server(hub, {options.limits, options.networkThreads, options.hashSlots,
-                       options.tlsCertificate, options.tlsKey}) {}
+                       options.tlsCertificate, options.tlsKey,
+                       ReadClusterSecret(options.clusterSecretFile)}) {}
 
     HubOptions options;
     std::unique_ptr<Store> store;

@@ -1,5 +1,6 @@
 // Two hubs on one store joined by a real Redis: what one node sends to players reaches the
 // players of the other, and a Redis outage leaves each node serving its own.
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -45,7 +46,11 @@ protected:
         std::error_code ec;
         fs::remove_all(redisDir_, ec);
     }
-    void Adjust(HubOptions& options) override { options.redis = redis_->Url(); }
+    void Adjust(HubOptions& options) override {
+        options.redis = redis_->Url();
+        options.clusterSecretFile = (dir_ / "cluster-secret").string();
+        std::ofstream(options.clusterSecretFile) << "a secret the nodes share, long enough\n";
+    }
 
     // Until both nodes' /healthz says so.
     void WaitHealthy(bool healthy) {
@@ -85,6 +90,24 @@ TEST_F(ClusterTest, AChatLineReachesThePlayersOfEveryNodeExactlyOnce) {
         std::set<std::string> lines{Line(*client), Line(*client)};
         EXPECT_EQ(lines, (std::set<std::string>{"с узла A", "с узла B"}));
         EXPECT_TRUE(client->Quiet(300ms)) << "a line came twice";
+    }
+}
+
+TEST_F(ClusterTest, AConnectionNegotiatedWithOneNodeOpensOnAnotherOnce) {
+    for (const char* version : {"?negotiateVersion=1", ""}) {
+        Json offer = NegotiateWith(hub_->Port(), std::string("/hub/negotiate") + version);
+        const std::string token =
+            offer.value("connectionToken", offer["connectionId"].get<std::string>());
+        HubTestClient opened(nodeB_->Port(), {.negotiate = false, .id = token});
+        EXPECT_EQ(opened.HandshakeReply(), "{}") << version;
+        EXPECT_THROW(HubTestClient(nodeB_->Port(), {.negotiate = false, .id = token}),
+                     std::exception)
+            << "a token opened a second connection";
+        std::string forged = token;
+        forged[0] = forged[0] == 'a' ? 'b' : 'a';
+        EXPECT_THROW(HubTestClient(hub_->Port(), {.negotiate = false, .id = forged}),
+                     std::exception)
+            << "a changed token was taken";
     }
 }
 
