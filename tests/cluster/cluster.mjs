@@ -163,9 +163,13 @@ await check("a moderator's ban on node 1 notifies and silences the player on nod
 await check("a node killed with SIGKILL loses only its own players, who come back", async () => {
     cluster("kill-node", state, "3");
     await carl.closed;
-    await boris.say("after the crash");
-    const survivors = everyone.filter((p) => p !== carl && p.connection.state === "Connected");
+    // The balancer's players on node 3 lost their link at the same moment.
+    await sleep(500);
+    const survivors = everyone.filter((p) => p.connection.state === "Connected");
+    assert.ok(!survivors.includes(carl));
     assert.ok(survivors.includes(anna) && survivors.includes(boris));
+    assert.ok(survivors.length >= everyone.length - 3, "more than node 3's players were lost");
+    await boris.say("after the crash");
     await everyoneGets(survivors, "after the crash");
     // Carl again, through the balancer, which no longer sends anyone to node 3.
     const back = await new Player(viaBalancer).start();
