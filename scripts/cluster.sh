@@ -52,7 +52,8 @@ start_node() {
   local port=${!port_var}
   mkdir -p "$state/node$n"
   "$HUB" --listen "127.0.0.1:$port" --store "$STORE" --redis "$REDIS" \
-    --cluster-secret-file "$state/cluster-secret" --data-dir "$state/node$n" \
+    --cluster-secret-file "$state/cluster-secret" --code-key "$state/code.key" \
+    --data-dir "$state/node$n" \
     $HUB_OPTIONS </dev/null >>"$state/node$n.log" 2>&1 &
   echo $! >"$state/node$n.pid"
   wait_for_port "$port" "node $n"
@@ -103,7 +104,10 @@ case "$command" in
     # Under root the database server runs as its own user and must reach its folder.
     [ "$(id -u)" -ne 0 ] || chmod 755 "$state"
     head -c 48 /dev/urandom | base64 -w0 >"$state/cluster-secret"
-    chmod 600 "$state/cluster-secret"
+    # Every node checks the confirmation codes any node mailed.
+    head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$state/code.key"
+    echo >>"$state/code.key"
+    chmod 600 "$state/cluster-secret" "$state/code.key"
     store=$(bash "$here/postgres.sh" start "$state/postgres" "$(free_port)")
     {
       echo "NODES=$nodes"

@@ -11,9 +11,6 @@
 namespace cr::hub {
 namespace {
 
-constexpr std::size_t kMaxPending = 50000;
-constexpr std::int64_t kLifetimeMs = 60000;
-
 std::int64_t WallNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -22,10 +19,30 @@ std::int64_t WallNow() {
 
 }  // namespace
 
+Negotiations::Negotiations(Limits limits)
+    : limits_(limits), rate_(limits.perSecond, limits.burst) {}
+
 std::int64_t Negotiations::Now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void Negotiations::Remove(std::unordered_map<std::string, Pending>::iterator it) {
+    auto count = perAddress_.find(it->second.address);
+    if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+    pending_.erase(it);
+}
+
+void Negotiations::DropExpired(std::int64_t now) {
+    while (!byExpiry_.empty()) {
+        auto it = pending_.find(byExpiry_.front());
+        if (it != pending_.end()) {
+            if (it->second.expires >= now) return;
+            Remove(it);
+        }
+        byExpiry_.pop_front();
+    }
 }
 
 void Negotiations::SetClusterSecret(const std::string& secret) {
@@ -39,7 +56,7 @@ void Negotiations::SetClusterSecret(const std::string& secret) {
 // ID.EXPIRES.MAC, the expiry in Unix milliseconds: the nodes share the wall clock, not the
 // steady one.
 std::string Negotiations::Signed(const std::string& connectionId) const {
-    const std::string body = connectionId + "." + std::to_string(WallNow() + kLifetimeMs);
+    const std::string body = connectionId + "." + std::to_string(WallNow() + limits_.lifetimeMs);
     unsigned char mac[crypto_auth_BYTES];
     crypto_auth(mac, reinterpret_cast<const unsigned char*>(body.data()), body.size(),
                 reinterpret_cast<const unsigned char*>(key_.data()));
@@ -63,23 +80,24 @@ std::optional<std::string> Negotiations::ClaimSigned(const std::string& token) {
         return std::nullopt;
     }
     std::int64_t expires = 0;
-    const char* first = token.data() + expiresAt + 1;
-    auto [end, error] = std::from_chars(first, token.data() + macAt, expires);
-    if (error != std::errc() || end != token.data() + macAt || expires < WallNow()) {
-        return std::nullopt;
-    }
-    // Used once on this node; a token cannot be used twice in a row through the same node.
-    std::lock_guard lock(mutex_);
     const std::int64_t now = WallNow();
-    if (pending_.size() >= kMaxPending) {
-        std::erase_if(pending_, [now](const auto& item) { return item.second.expires < now; });
-        if (pending_.size() >= kMaxPending) return std::nullopt;
+    auto [end, error] = std::from_chars(token.data() + expiresAt + 1, token.data() + macAt, expires);
+    if (error != std::errc() || end != token.data() + macAt || expires < now) return std::nullopt;
+    // Each node opens a token once.
+    std::lock_guard lock(mutex_);
+    if (claimed_.size() >= limits_.maxPending) {
+        std::erase_if(claimed_, [now](const auto& item) { return item.second < now; });
+        if (claimed_.size() >= limits_.maxPending) return std::nullopt;
     }
-    if (!pending_.emplace(token, Pending{"", expires}).second) return std::nullopt;
+    if (!claimed_.emplace(token, expires).second) return std::nullopt;
     return token.substr(0, expiresAt);
 }
 
-std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion) {
+std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion,
+                                                      const std::string& address,
+                                                      Refusal& refusal) {
+    refusal = Refusal::AddressBusy;
+    if (!rate_.Allow(address)) return std::nullopt;
     Offer offer;
     offer.connectionId = Secrets::NewId();
     if (!key_.empty()) {
@@ -92,11 +110,17 @@ std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion) {
     offer.connectionToken = negotiateVersion >= 1 ? Secrets::NewId() : offer.connectionId;
     std::int64_t now = Now();
     std::lock_guard lock(mutex_);
-    if (pending_.size() >= kMaxPending) {
-        std::erase_if(pending_, [now](const auto& item) { return item.second.expires < now; });
-        if (pending_.size() >= kMaxPending) return std::nullopt;
+    DropExpired(now);
+    auto& mine = perAddress_[address];
+    if (mine >= limits_.maxPerAddress) return std::nullopt;
+    if (pending_.size() >= limits_.maxPending) {
+        if (mine == 0) perAddress_.erase(address);
+        refusal = Refusal::Busy;
+        return std::nullopt;
     }
-    pending_[offer.connectionToken] = Pending{offer.connectionId, now + kLifetimeMs};
+    ++mine;
+    pending_[offer.connectionToken] = Pending{offer.connectionId, address, now + limits_.lifetimeMs};
+    byExpiry_.push_back(offer.connectionToken);
     return offer;
 }
 
@@ -105,8 +129,8 @@ std::optional<std::string> Negotiations::Claim(const std::string& token) {
     std::lock_guard lock(mutex_);
     auto it = pending_.find(token);
     if (it == pending_.end()) return std::nullopt;
-    Pending pending = std::move(it->second);
-    pending_.erase(it);
+    Pending pending = it->second;
+    Remove(it);
     if (pending.expires < Now()) return std::nullopt;
     return pending.connectionId;
 }
@@ -115,8 +139,13 @@ HttpReply Negotiations::Negotiate(const HttpRequest& request) {
     int version = 0;
     auto it = request.query.find("negotiateVersion");
     if (it != request.query.end() && it->second != "0") version = 1;
-    auto offer = Make(version);
-    if (!offer) return {503, "application/json", R"({"error":"The hub is busy."})"};
+    Refusal refusal{};
+    auto offer = Make(version, request.remoteAddress, refusal);
+    if (!offer) {
+        if (refusal == Refusal::AddressBusy)
+            return {429, "application/json", R"({"error":"Too many negotiations from here."})"};
+        return {503, "application/json", R"({"error":"The hub is busy."})"};
+    }
     Json reply = Json::object();
     reply["connectionId"] = offer->connectionId;
     if (version >= 1) reply["connectionToken"] = offer->connectionToken;

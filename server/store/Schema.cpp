@@ -6,7 +6,8 @@ namespace cr::hub {
 namespace {
 
 // Version 1 is the schema of the first stores, which had no version yet: every table is made
-// only where it is missing, so those stores are simply stamped.
+// only where it is missing, so those stores are simply stamped (see SqliteStep1 for the one
+// column they may lack).
 constexpr const char* kSqliteV1 = R"(
 CREATE TABLE IF NOT EXISTS accounts (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -32,6 +33,7 @@ CREATE TABLE IF NOT EXISTS accounts (
     administration INTEGER NOT NULL DEFAULT 0,
     last_time_credit INTEGER NOT NULL DEFAULT 0,
     code INTEGER NOT NULL DEFAULT 0,
+    code_hash TEXT NOT NULL DEFAULT '',
     code_expires INTEGER NOT NULL DEFAULT 0,
     code_attempts INTEGER NOT NULL DEFAULT 0,
     last_resend INTEGER NOT NULL DEFAULT 0);
@@ -82,6 +84,7 @@ CREATE TABLE accounts (
     administration INTEGER NOT NULL DEFAULT 0,
     last_time_credit BIGINT NOT NULL DEFAULT 0,
     code INTEGER NOT NULL DEFAULT 0,
+    code_hash TEXT NOT NULL DEFAULT '',
     code_expires BIGINT NOT NULL DEFAULT 0,
     code_attempts INTEGER NOT NULL DEFAULT 0,
     last_resend BIGINT NOT NULL DEFAULT 0);
@@ -107,15 +110,28 @@ CREATE TABLE promo_codes (
     created BIGINT NOT NULL DEFAULT extract(epoch FROM now())::BIGINT);
 )";
 
+// The unversioned stores differ in one column: the later ones keep only the code's hash, the
+// earlier ones the code itself, which ends here (its player asks for a new mail).
+void SqliteStep1(SqlConnection& db) {
+    db.ExecuteScript(kSqliteV1);
+    if (db.Query("SELECT 1 AS present FROM pragma_table_info('accounts') WHERE name = "
+                 "'code_hash'")
+            .empty()) {
+        db.ExecuteScript("ALTER TABLE accounts ADD COLUMN code_hash TEXT NOT NULL DEFAULT ''");
+    }
+    db.ExecuteScript("UPDATE accounts SET code = 0 WHERE code != 0");
+}
+
 }  // namespace
 
 const SqlDialect& SqliteDialect() {
-    static const SqlDialect dialect{{kSqliteV1}, "rowid"};
+    static const SqlDialect dialect{{SqliteStep1}, "rowid"};
     return dialect;
 }
 
 const SqlDialect& PostgresDialect() {
-    static const SqlDialect dialect{{kPostgresV1}, "seq"};
+    static const SqlDialect dialect{{[](SqlConnection& db) { db.ExecuteScript(kPostgresV1); }},
+                                    "seq"};
     return dialect;
 }
 
@@ -131,7 +147,7 @@ void Migrate(SqlConnection& connection, const SqlDialect& dialect) {
                              "): run a newer caseroll-hub on it");
         }
         for (int step = version; step < newest; ++step) {
-            connection.ExecuteScript(dialect.migrations[static_cast<std::size_t>(step)]);
+            dialect.migrations[static_cast<std::size_t>(step)](connection);
         }
         if (version != newest) connection.SetSchemaVersion(newest);
         connection.Execute("COMMIT", {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace cr::hub {
 // (step i takes version i to i + 1, never edited once released), and the column that orders
 // sessions made in the same second.
 struct SqlDialect {
-    std::vector<std::string> migrations;
+    std::vector<std::function<void(SqlConnection&)>> migrations;
     std::string sessionOrder;
 };
 

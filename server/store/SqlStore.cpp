@@ -221,21 +221,24 @@ void SqlStore::SetChatBlocking(int id, std::int64_t until) {
     });
 }
 
-bool SqlStore::SetModeration(const std::string& mail, bool moderation) {
-    return pool_.With([&](SqlConnection& db) {
-        return db.Execute("UPDATE accounts SET moderation = $2 WHERE mail = $1",
-                          {mail, std::int64_t{moderation ? 1 : 0}}) == 1;
-    });
+bool SqlStore::SetRank(const std::string& mail, Rank rank, std::int64_t value) {
+    const char* sql = rank == Rank::Moderator ? "UPDATE accounts SET moderation = $2 WHERE mail = $1"
+                      : rank == Rank::Vip     ? "UPDATE accounts SET vip = $2 WHERE mail = $1"
+                      : rank == Rank::SuperVip
+                          ? "UPDATE accounts SET super_vip = $2 WHERE mail = $1"
+                          : "UPDATE accounts SET administration = $2 WHERE mail = $1";
+    return pool_.With([&](SqlConnection& db) { return db.Execute(sql, {mail, value}) == 1; });
 }
 
 ConfirmationState SqlStore::Confirmation(int id) {
     return pool_.With([&](SqlConnection& db) {
         ConfirmationState state;
         auto rows = db.Query(
-            "SELECT code, code_expires, code_attempts, last_resend FROM accounts WHERE id = $1",
+            "SELECT code_hash, code_expires, code_attempts, last_resend FROM accounts WHERE id = "
+            "$1",
             {std::int64_t{id}});
         if (!rows.empty()) {
-            state.code = static_cast<int>(rows.front().Int("code"));
+            state.codeHash = rows.front().Text("code_hash");
             state.expires = rows.front().Int("code_expires");
             state.wrongAttempts = static_cast<int>(rows.front().Int("code_attempts"));
             state.lastResend = rows.front().Int("last_resend");
@@ -247,9 +250,9 @@ ConfirmationState SqlStore::Confirmation(int id) {
 void SqlStore::SetConfirmation(int id, const ConfirmationState& state) {
     pool_.With([&](SqlConnection& db) {
         return db.Execute(
-            "UPDATE accounts SET code = $2, code_expires = $3, code_attempts = $4, "
+            "UPDATE accounts SET code_hash = $2, code_expires = $3, code_attempts = $4, "
             "last_resend = $5 WHERE id = $1",
-            {std::int64_t{id}, std::int64_t{state.code}, state.expires,
+            {std::int64_t{id}, state.codeHash, state.expires,
              std::int64_t{state.wrongAttempts}, state.lastResend});
     });
 }
@@ -257,8 +260,8 @@ void SqlStore::SetConfirmation(int id, const ConfirmationState& state) {
 void SqlStore::MarkConfirmed(int id) {
     pool_.With([&](SqlConnection& db) {
         return db.Execute(
-            "UPDATE accounts SET confirmed = 1, code = 0, code_expires = 0, code_attempts = 0 "
-            "WHERE id = $1",
+            "UPDATE accounts SET confirmed = 1, code_hash = '', code_expires = 0, "
+            "code_attempts = 0 WHERE id = $1",
             {std::int64_t{id}});
     });
 }

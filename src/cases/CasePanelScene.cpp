@@ -3,6 +3,7 @@
 
 #include "cases/CaseBttn.h"
 #include "cases/CaseCards.h"
+#include "cases/CaseOddsPanel.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
 #include "cases/PrizeReveal.h"
@@ -90,6 +91,10 @@ void BuildRollView(OpenCase& roll, GameObject& panel) {
     tip.rect().rotation = 45;
     strip.arrow = {line.AddComponent<Image>(ui::kAccent, 3),
                    tip.AddComponent<Image>(ui::kAccent, 4)};
+
+    Button& skip = TextButton(view, "Skip", "Пропустить", "Skip", ui::ButtonStyle::Ghost,
+                              [&strip] { strip.Skip(); });
+    skip.gameObject().rect().Place({0.5f, 0}, {0, 30}, {420, 110}, {0.5f, 0});
     view.SetActive(false);
     roll.prefabsDrop = StripCell();
 }
@@ -148,6 +153,7 @@ void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
     auto& reveal = dimmer.AddComponent<PrizeReveal>();
     reveal.target = box;
     reveal.glow = frame.GetComponent<Image>();
+    reveal.dimmer = dimmer.GetComponent<Image>();
     dimmer.SetActive(false);
 }
 
@@ -171,6 +177,7 @@ OpenCase& BuildCasePanel(GameObject& parent) {
     BuildCaseView(roll, panel);
     BuildRollView(roll, panel);
     BuildContents(panel);
+    BuildOddsPanel(roll, panel);
     BuildPrizePanel(roll, panel);
     panel.SetActive(false);
     return roll;

@@ -6,6 +6,7 @@
 #include "items/Coins.h"
 #include "items/Drop.h"
 #include "items/Items.h"
+#include "items/RarityMark.h"
 #include "online/Connector.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -111,6 +112,8 @@ void OpenCase::ColorsDrop(GameObject& obj, int indexItem) {
     auto* background = obj.GetComponent<Image>();
     if (!background || !catalogue()) return;
     if (auto color = catalogue()->RarityColor(indexItem)) background->color = *color;
+    if (catalogue()->Contains(indexItem))
+        ShowRarityMark(obj, catalogue()->item[static_cast<std::size_t>(indexItem)].color);
 }
 
 void OpenCase::BttnActive(bool x) {

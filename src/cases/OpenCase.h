@@ -76,6 +76,7 @@ class OpenCase : public Component {
     void OnDisable() override;
 
   private:
+    void RecordLuck(GameObject& prize);
     // Fills one cell of the strip from the draw `r`.
     void FillCell(GameObject& cell, int index, int r);
     // Found on "ItemsList" when the panel wakes, or sooner: the case list colours the contents

@@ -1,11 +1,13 @@
 // OpenCase: the prize and the way back to the case view.
 #include "cases/OpenCase.h"
 
+#include "cases/CaseOdds.h"
 #include "items/Coins.h"
 #include "items/Drop.h"
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
+#include "items/LuckLedger.h"
 #include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -17,6 +19,7 @@ namespace cr {
 void OpenCase::Win(GameObject& y) {
     open = false;
     winObject = y;
+    RecordLuck(y);
     WinDrop& w = winObj;
     if (w.PanelWinDrop) w.PanelWinDrop->SetActive(true);
     auto* card = y.GetComponent<Drop>();
@@ -32,6 +35,18 @@ void OpenCase::Win(GameObject& y) {
     const auto& entry = catalogue()->item[static_cast<std::size_t>(card->idItems)];
     if (w.nameSkinsText) w.nameSkinsText->SetText(entry.name);
     if (w.DropWinPricent) w.DropWinPricent->SetText(MoneyText(entry.itemsPricent));
+}
+
+// The ledger takes each opening with the chances its case gave, so luck can be judged later.
+void OpenCase::RecordLuck(GameObject& prize) {
+    GameObject* camera = scene().Find("Camera");
+    auto* ledger = camera ? camera->GetComponent<LuckLedger>() : nullptr;
+    auto* card = prize.GetComponent<Drop>();
+    if (!ledger || !card || !catalogue()) return;
+    std::vector<int> contents;
+    for (const auto* group : Groups()) contents.insert(contents.end(), group->begin(), group->end());
+    ledger->CaseOpened(pricentCase, card->idItems,
+                       ComputeCaseOdds(contents, *catalogue(), pricentCase).byRarity);
 }
 
 pugi::xml_document OpenCase::GetElement() {

@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
+#include "items/LuckLedger.h"
 #include "ui/Language.h"
 #include "minigames/ContractsRules.h"
 #include "minigames/MiniGamesLookup.h"
@@ -56,6 +57,8 @@ void Contracts::ContractsGo() {
     TrueEndFalseWinPanel(true);
     win.Show(*item, result);
     ReportGame(profil.get(), EnumUpdate::Contracts);
+    RecordPlay(scene(), LuckLedger::kContracts, amountContract,
+               item->item[static_cast<std::size_t>(result)].itemsPricent);
 }
 
 // Stops at the first skin the store cannot remove (it tells the player), so no prize is given

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "items/Coins.h"
+#include "items/LuckLedger.h"
 #include "ui/Language.h"
 #include "ui/NumberText.h"
 #include "minigames/Arrow.h"
@@ -45,8 +46,9 @@ void Twich::Settle() {
     GameObject* stop = arrow ? arrow->color.get() : nullptr;
     // No sector recorded (the pointer found none) counts as a stop on no colour: a loss.
     const bool win = stake && stop && stop->name() == stake->colorName;
+    float payout = 0;
     if (win) {
-        const float payout = Payout(stop->name(), stake->price);
+        payout = Payout(stop->name(), stake->price);
         const Color green{0, 1, 0, 1};
         if (auto* headline = WinEndLose[0].get()) {
             headline->gameObject().SetActive(true);
@@ -69,6 +71,7 @@ void Twich::Settle() {
         headline->SetText(russian ? "вы проиграли" : "you lost");
         headline->color = {1, 0, 0, 1};
     }
+    if (stake) RecordPlay(scene(), LuckLedger::kRoulette, stake->price, payout);
     twich = false;
     stake.reset();
     if (rouletteTwich) {
