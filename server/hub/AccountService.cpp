@@ -3,24 +3,15 @@
 #include "auth/Secrets.h"
 #include "hub/AccountRules.h"
 #include "log/Log.h"
+#include "online/models/ReplyCodes.h"
 
 namespace cr::hub {
 namespace {
 
-// The codes of the game's message tables; no other code is ever sent.
-namespace registration {
-constexpr int kBadMail = 0, kShortPassword = 1, kPasswordsDiffer = 2, kMailTaken = 3,
-              kNicenameRefused = 4, kMalformedMail = 5;
-}
-namespace authorization {
-constexpr int kBadMail = 0, kBadPassword = 1, kNoAccount = 2, kWrongPassword = 3;
-}
-namespace confirmation {
-constexpr int kNoAccount = 0, kWrongCode = 1;
-}
-namespace resending {
-constexpr int kNoAccount = 0, kRefused = 1, kUndeliverable = 2;
-}
+namespace registration = reply_codes::registration;
+namespace authorization = reply_codes::authorization;
+namespace confirmation = reply_codes::confirmation;
+namespace resending = reply_codes::resending;
 
 std::string TextOf(const WireText& text) {
     return text.value_or(std::string());

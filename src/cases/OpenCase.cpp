@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "items/Coins.h"
+#include "items/Inventory.h"
 #include "items/Drop.h"
 #include "items/Items.h"
 #include "items/RarityMark.h"
@@ -72,7 +73,14 @@ void OpenCase::simulateCases() {
                              "\" has no skin priced at most its price; not opened");
         return;
     }
-    coins->SubtractionCoins(pricentCase);
+    // Paid as a roll under way: should the game end before the prize is taken, the next start
+    // gives the price back.
+    auto* inventory = camera->GetComponent<Inventory>();
+    PlayerChange payment = MakeChange("case", {}, {}, -pricentCase);
+    if (!inventory ||
+        inventory->StartRoll(payment, MakeChange("case", {}, {}, pricentCase)) ==
+            Inventory::Outcome::NotSaved)
+        return;
     open = true;
     sp->SetActive(true);
     if (caseOpner) caseOpner->SetActive(false);
