@@ -11,7 +11,14 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string cost = "interactive";
     app.add_option("--listen", listen, "HOST:PORT to serve /hub on")->capture_default_str();
     app.add_option("--store", options.store,
-                   "Account store: sqlite:PATH (default: hub.sqlite in the data folder)");
+                   "Account store: sqlite:PATH or postgresql://USER@HOST:PORT/DB (default: hub.sqlite in "
+                   "the data folder)");
+    app.add_option("--redis", options.redis,
+                   "Backplane joining several hubs on one store: redis://HOST:PORT (default: "
+                   "none, this hub alone)");
+    app.add_option("--cluster-secret-file", options.clusterSecretFile,
+                   "File holding the secret every node shares, so that a connection negotiated "
+                   "with one node opens on any (at least 32 characters)");
     app.add_option("--outbox", options.outbox,
                    "Folder each mail is written to when no SMTP server is set (default: outbox "
                    "in the data folder)");

@@ -14,7 +14,9 @@ namespace cr::hub {
 struct HubOptions {
     std::string host = "127.0.0.1";
     unsigned short port = 5000;
-    std::string store;   // "sqlite:PATH"; empty: hub.sqlite in the data folder
+    std::string store;   // "sqlite:PATH" or "postgresql://..."; empty: hub.sqlite in the data folder
+    std::string redis;   // "redis://HOST:PORT": the backplane of several hubs; empty: alone
+    std::string clusterSecretFile;  // the key all nodes sign connection tokens with
     std::string outbox;  // empty: outbox/ in the data folder
     std::string smtp;    // "smtp://HOST[:PORT]"; empty: mail goes to the outbox
     std::string mailFrom = "caseroll-hub@localhost";

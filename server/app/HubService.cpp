@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "auth/Secrets.h"
 #include "badges/BadgeBook.h"
+#include "cluster/RedisBackplane.h"
 #include "hub/Hub.h"
 #include "log/Log.h"
 #include "mail/OutboxMailer.h"
@@ -39,6 +42,42 @@ fs::path DefaultDataDir() {
 std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
     if (!options.smtp.empty()) return std::make_unique<SmtpMailer>(options.smtp, options.mailFrom);
     return std::make_unique<OutboxMailer>(options.outbox);
+}
+
+std::unique_ptr<RedisBackplane> MakeBackplane(const std::string& url, OnlineRegistry& online) {
+    if (url.empty()) return nullptr;
+    auto backplane = std::make_unique<RedisBackplane>(
+        url, [&online](const Json& message) { online.Deliver(message); },
+        [&online] { return online.LocalUsers(); });
+    online.SetRelay(backplane.get());
+    return backplane;
+}
+
+std::string ReadClusterSecret(const std::string& path) {
+    if (path.empty()) return "";
+    std::ifstream in(path);
+    std::string secret;
+    if (!in || !std::getline(in, secret)) {
+        throw std::runtime_error("cannot read the cluster secret file " + path);
+    }
+    while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back()))) {
+        secret.pop_back();
+    }
+    if (secret.size() < 32) {
+        throw std::runtime_error("the cluster secret in " + path +
+                                 " is shorter than 32 characters");
+    }
+    return secret;
+}
+
+// GET /healthz: 200 while the store and the backplane answer, so a load balancer sends
+// players only to a node that can serve them.
+void AddHealthRoute(HttpRoutes& routes, Store& store, const RedisBackplane* backplane) {
+    routes.Add("GET", "/healthz", [&store, backplane](const HttpRequest&) -> HttpReply {
+        if (backplane && !backplane->Up()) return {503, "text/plain", "backplane unreachable\n"};
+        if (!store.Reachable()) return {503, "text/plain", "store unreachable\n"};
+        return {200, "text/plain", "ok\n"};
+    });
 }
 
 }  // namespace
@@ -80,13 +119,15 @@ struct HubService::Parts {
     explicit Parts(HubOptions resolved)
         : options(std::move(resolved)),
           store(OpenStore(options.store)),
-          promoCodes(options.store),
+          promoCodes(*store),
           badges(BadgeBook::Load(options.badges)),
           mailer(MakeMailer(options)),
           hasher(options.hashCost, options.hashSlots),
+          backplane(MakeBackplane(options.redis, online)),
           hub({*store, hasher, *mailer, badges, online, options.settings}),
           server(hub, {options.limits, options.networkThreads, options.hashSlots,
-                       options.tlsCertificate, options.tlsKey}) {}
+                       options.tlsCertificate, options.tlsKey,
+                       ReadClusterSecret(options.clusterSecretFile)}) {}
 
     HubOptions options;
     std::unique_ptr<Store> store;
@@ -95,6 +136,7 @@ struct HubService::Parts {
     std::unique_ptr<Mailer> mailer;
     PasswordHasher hasher;
     OnlineRegistry online;
+    std::unique_ptr<RedisBackplane> backplane;
     Hub hub;
     HubServer server;
     unsigned short port = 0;
@@ -108,13 +150,15 @@ HubService::HubService(HubOptions options) {
     parts_ = std::make_unique<Parts>(std::move(resolved));
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
+    AddHealthRoute(parts_->server.Routes(), *parts_->store, parts_->backplane.get());
     AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock,
                   o.settings.codeKey);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +
-              o.host + ":" + std::to_string(parts_->port) + " (store " + o.store + ", mail " +
-              (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) + ")");
+              o.host + ":" + std::to_string(parts_->port) + " (store " + StoreUrlForLog(o.store) + ", mail " +
+              (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) +
+              (o.redis.empty() ? "" : ", backplane " + o.redis) + ")");
 }
 
 HubService::~HubService() {

@@ -81,15 +81,15 @@ bool BadgeBook::Met(const BadgeDefinition& badge, const AccountRow& account) {
         case Requirements::DefaultNull:
             return true;
         case Requirements::OpenCases:
-            return account.openCases >= badge.quantity;
+            return account.counters.OpenCases >= badge.quantity;
         case Requirements::BettingRoulette:
-            return account.bettingRoulette >= badge.quantity;
+            return account.counters.BettingRoulette >= badge.quantity;
         case Requirements::CreatedContracts:
-            return account.createdContracts >= badge.quantity;
+            return account.counters.CreatedContracts >= badge.quantity;
         case Requirements::CreatedCraft:
-            return account.createdCraft >= badge.quantity;
+            return account.counters.CreatedCraft >= badge.quantity;
         case Requirements::TimeInGame:
-            return account.timeInGame >= badge.quantity;
+            return account.counters.TimeInGame >= badge.quantity;
         case Requirements::Level:
             return ProfilMach::UserLvl(account.xp) >= badge.quantity;
     }

@@ -77,7 +77,7 @@ void ChatService::SendMessage(HubClient& client, const Chat& chat) {
     }
     // Each session queue is bounded: a reader that cannot keep up is dropped, not buffered.
     const Json arguments = Json::array({Record(*account, text).ToJson()});
-    for (const auto& player : deps_.online.Players()) player->Send("GetMessage", arguments);
+    deps_.online.ToPlayers("GetMessage", arguments);
 }
 
 void ChatService::UserChatBan(HubClient& client, const BanChat& ban) {
@@ -105,9 +105,7 @@ void ChatService::UserChatBan(HubClient& client, const BanChat& ban) {
               " s");
     const Json notice = Json::array(
         {"Модератор заблокировал вас в чате на " + std::to_string(ban.SecondsBan) + " секунд."});
-    for (const auto& banned : deps_.online.ClientsOf(target->id)) {
-        banned->Send("UserChatBan", notice);
-    }
+    deps_.online.ToUser(target->id, "UserChatBan", notice);
 }
 
 }  // namespace cr::hub

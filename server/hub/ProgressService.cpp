@@ -52,19 +52,19 @@ void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
     ProgressDelta delta;
     switch (update.InfoUpdate) {
         case EnumUpdate::Case:
-            delta = {.openCases = 1, .xp = kXpCase};
+            delta = {.counters = {.OpenCases = 1}, .xp = kXpCase};
             break;
         case EnumUpdate::Roulette:
-            delta = {.bettingRoulette = 1, .xp = kXpRoulette};
+            delta = {.counters = {.BettingRoulette = 1}, .xp = kXpRoulette};
             break;
         case EnumUpdate::Craft:
-            delta = {.createdCraft = 1, .xp = kXpCraft};
+            delta = {.counters = {.CreatedCraft = 1}, .xp = kXpCraft};
             break;
         case EnumUpdate::Contracts:
-            delta = {.createdContracts = 1, .xp = kXpContracts};
+            delta = {.counters = {.CreatedContracts = 1}, .xp = kXpContracts};
             break;
         case EnumUpdate::TimeInGame:
-            delta = {.timeInGame = kSecondsPerPeriod, .xp = kXpTimeInGame};
+            delta = {.counters = {.TimeInGame = kSecondsPerPeriod}, .xp = kXpTimeInGame};
             break;
         case EnumUpdate::Pin:
             ChooseBadge(login->userId, BadgeKind::Pin, update.ActivePin);

@@ -60,6 +60,7 @@ struct HubServer::Impl {
         routes.Add("POST", "/hub/negotiate",
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
         if (!options.tlsCertificate.empty() || !options.tlsKey.empty()) LoadTls();
+        if (!options.clusterSecret.empty()) negotiations.SetClusterSecret(options.clusterSecret);
     }
 
     void LoadTls() {

@@ -1,11 +1,23 @@
 #include "net/Negotiations.h"
 
+#include <sodium.h>
+
+#include <charconv>
 #include <chrono>
 
 #include "auth/Secrets.h"
 #include "online/models/Json.h"
 
 namespace cr::hub {
+namespace {
+
+std::int64_t WallNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
 
 Negotiations::Negotiations(Limits limits)
     : limits_(limits), rate_(limits.perSecond, limits.burst) {}
@@ -33,6 +45,54 @@ void Negotiations::DropExpired(std::int64_t now) {
     }
 }
 
+void Negotiations::SetClusterSecret(const std::string& secret) {
+    key_.assign(crypto_auth_KEYBYTES, '\0');
+    static constexpr char kPurpose[] = "caseroll-hub connection token";
+    crypto_generichash(reinterpret_cast<unsigned char*>(key_.data()), key_.size(),
+                       reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
+                       reinterpret_cast<const unsigned char*>(kPurpose), sizeof kPurpose - 1);
+}
+
+// ID.EXPIRES.MAC, the expiry in Unix milliseconds: the nodes share the wall clock, not the
+// steady one.
+std::string Negotiations::Signed(const std::string& connectionId) const {
+    const std::string body = connectionId + "." + std::to_string(WallNow() + limits_.lifetimeMs);
+    unsigned char mac[crypto_auth_BYTES];
+    crypto_auth(mac, reinterpret_cast<const unsigned char*>(body.data()), body.size(),
+                reinterpret_cast<const unsigned char*>(key_.data()));
+    std::string hex(crypto_auth_BYTES * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), mac, sizeof mac);
+    hex.pop_back();
+    return body + "." + hex;
+}
+
+std::optional<std::string> Negotiations::ClaimSigned(const std::string& token) {
+    const auto macAt = token.rfind('.');
+    const auto expiresAt = macAt == std::string::npos ? macAt : token.rfind('.', macAt - 1);
+    if (expiresAt == std::string::npos || token.size() - macAt - 1 != crypto_auth_BYTES * 2) {
+        return std::nullopt;
+    }
+    unsigned char mac[crypto_auth_BYTES];
+    if (sodium_hex2bin(mac, sizeof mac, token.data() + macAt + 1, token.size() - macAt - 1,
+                       nullptr, nullptr, nullptr) != 0 ||
+        crypto_auth_verify(mac, reinterpret_cast<const unsigned char*>(token.data()), macAt,
+                           reinterpret_cast<const unsigned char*>(key_.data())) != 0) {
+        return std::nullopt;
+    }
+    std::int64_t expires = 0;
+    const std::int64_t now = WallNow();
+    auto [end, error] = std::from_chars(token.data() + expiresAt + 1, token.data() + macAt, expires);
+    if (error != std::errc() || end != token.data() + macAt || expires < now) return std::nullopt;
+    // Each node opens a token once.
+    std::lock_guard lock(mutex_);
+    if (claimed_.size() >= limits_.maxPending) {
+        std::erase_if(claimed_, [now](const auto& item) { return item.second < now; });
+        if (claimed_.size() >= limits_.maxPending) return std::nullopt;
+    }
+    if (!claimed_.emplace(token, expires).second) return std::nullopt;
+    return token.substr(0, expiresAt);
+}
+
 std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion,
                                                       const std::string& address,
                                                       Refusal& refusal) {
@@ -40,6 +100,12 @@ std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion,
     if (!rate_.Allow(address)) return std::nullopt;
     Offer offer;
     offer.connectionId = Secrets::NewId();
+    if (!key_.empty()) {
+        // Version 0 clients put the connection id itself into the WebSocket address.
+        offer.connectionToken = Signed(offer.connectionId);
+        if (negotiateVersion < 1) offer.connectionId = offer.connectionToken;
+        return offer;
+    }
     // Version 0 clients put the connection id itself into the WebSocket address.
     offer.connectionToken = negotiateVersion >= 1 ? Secrets::NewId() : offer.connectionId;
     std::int64_t now = Now();
@@ -59,6 +125,7 @@ std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion,
 }
 
 std::optional<std::string> Negotiations::Claim(const std::string& token) {
+    if (!key_.empty()) return ClaimSigned(token);
     std::lock_guard lock(mutex_);
     auto it = pending_.find(token);
     if (it == pending_.end()) return std::nullopt;

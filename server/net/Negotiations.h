@@ -14,7 +14,9 @@ namespace cr::hub {
 
 // Connections offered by POST /hub/negotiate and not yet opened. A token is good for one
 // WebSocket within a minute. The table has a ceiling so a flood cannot grow it, and each
-// address a share of it and a rate, so one address cannot fill it for everyone.
+// address a share of it and a rate, so one address cannot fill it for everyone. With a cluster
+// secret the token carries its connection id and expiry, signed, so that any node of the
+// cluster can open the connection another negotiated.
 class Negotiations {
 public:
     struct Offer {
@@ -32,6 +34,9 @@ public:
 
     Negotiations() : Negotiations(Limits{}) {}
     explicit Negotiations(Limits limits);
+
+    // The key every node of the cluster shares; empty: tokens are known to this node only.
+    void SetClusterSecret(const std::string& secret);
 
     // Nothing when the address has used its share or the table is full of live offers.
     std::optional<Offer> Make(int negotiateVersion, const std::string& address,
@@ -53,6 +58,8 @@ private:
     // Ends the offers whose time is up; they were made in order of their ends.
     void DropExpired(std::int64_t now);
     void Remove(std::unordered_map<std::string, Pending>::iterator it);
+    std::string Signed(const std::string& connectionId) const;
+    std::optional<std::string> ClaimSigned(const std::string& token);
 
     const Limits limits_;
     AddressRate rate_;
@@ -60,6 +67,9 @@ private:
     std::unordered_map<std::string, Pending> pending_;
     std::deque<std::string> byExpiry_;  // tokens, oldest first; some already claimed
     std::unordered_map<std::string, std::size_t> perAddress_;
+    std::string key_;  // the signing key derived from the cluster secret
+    // Signed tokens this node opened, until they expire (Unix milliseconds).
+    std::unordered_map<std::string, std::int64_t> claimed_;
 };
 
 }  // namespace cr::hub

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "online/models/IUserStatistick.h"
+
 namespace cr::hub {
 
 // One account as the store keeps it. The password is only ever held as its argon2id hash.
@@ -13,13 +15,7 @@ struct AccountRow {
     std::string passwordHash;
     bool confirmed = false;
     int xp = 0;
-    int openCases = 0;
-    int bettingRoulette = 0;
-    int createdContracts = 0;
-    int createdCraft = 0;
-    int createdCase = 0;
-    int timeInGame = 0;
-    int achievementsReceived = 0;
+    IUserStatistick counters;
     int activePin = 0;
     int activeStripes = 0;
     std::int64_t chatBlocking = 0;
@@ -40,11 +36,7 @@ struct ConfirmationState {
 
 // What one statistics event adds to an account.
 struct ProgressDelta {
-    int openCases = 0;
-    int bettingRoulette = 0;
-    int createdContracts = 0;
-    int createdCraft = 0;
-    int timeInGame = 0;
+    IUserStatistick counters;
     int xp = 0;
 };
 

@@ -17,7 +17,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where the hub keeps accounts, counters, badges and sessions. Every operation is atomic and
+// The store's server cannot be reached now. The store logs the outage once when it starts and
+// once when it ends, so callers need not log each failed request.
+class StoreUnavailable : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// Where the hub keeps accounts, counters, badges, sessions and promo codes. Every operation is atomic and
 // safe from any thread. Addresses are passed already normalised; nicknames are unique without
 // regard to letter case.
 class Store {
@@ -72,6 +79,27 @@ public:
     virtual void AddSession(int id, const std::string& credentialHash, std::int64_t expires) = 0;
     virtual std::optional<int> SessionOwner(const std::string& credentialHash,
                                             std::int64_t now) = 0;
+
+    // Promo codes are upper case; each may be redeemed `quantity` more times, until `expires`
+    // when that is set.
+    struct PromoCode {
+        int id = 0;
+        std::string code;
+        int amount = 0;
+        int quantity = 0;          // redemptions left
+        std::int64_t expires = 0;  // Unix seconds; 0: never
+    };
+    enum class RedeemOutcome { Redeemed, Unknown, UsedUp, Expired };
+    // Takes one redemption when the code is live; `redeemed` is the code after it. Two
+    // redemptions can never both take the last one, from any number of hubs.
+    virtual RedeemOutcome RedeemPromo(const std::string& code, std::int64_t now,
+                                      PromoCode& redeemed) = 0;
+    // False when the code exists already.
+    virtual bool CreatePromo(const PromoCode& code) = 0;
+    virtual std::vector<PromoCode> PromoList() = 0;
+
+    // True when the store answers now.
+    virtual bool Reachable() = 0;
 };
 
 }  // namespace cr::hub

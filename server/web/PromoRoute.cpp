@@ -67,6 +67,8 @@ void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int
                     case PromoCodes::Outcome::Expired:
                         return Refused("срок действия промокода истёк.");
                 }
+            } catch (const StoreUnavailable&) {
+                // Logged once by the store for the whole outage.
             } catch (const StoreError& e) {
                 Log::Error(std::string("promo code store: ") + e.what());
             }

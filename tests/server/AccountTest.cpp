@@ -185,6 +185,7 @@ std::vector<std::string> StoredRow(const std::filesystem::path& store, const std
 }
 
 TEST_F(AccountTest, TheStoreKeepsOnlyAKeyedHashOfTheCodeAndItOutlivesARestart) {
+    if (store_->Postgres()) GTEST_SKIP() << "reads the row from the SQLite file";
     auto client = Connect();
     std::string credential = Register(*client, "hashed@example.com", "Hashed")["Password"];
     const std::string code = std::to_string(LatestCode("hashed@example.com"));

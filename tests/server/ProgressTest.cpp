@@ -10,6 +10,7 @@ class ProgressTest : public HubFixture {
 protected:
     void SetUp() override {
         HubFixture::SetUp();
+        if (IsSkipped()) return;
         client_ = Connect();
         user_ = Register(*client_, "stats@example.com", "Stats");
         id_ = user_["Id"];

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "store/SqliteStore.h"
+#include "store/OpenStore.h"
 
 namespace cr::hub {
 namespace {
@@ -28,20 +28,23 @@ TEST(StoreUpgradeTest, ACodeKeptInClearByAnOlderHubIsErased) {
     fs::remove(path);
     int id = 0;
     {
-        SqliteStore store(path.string());
-        ASSERT_EQ(store.CreateAccount({"old@example.com", "Old", "old", "hash"}, id),
+        auto store = OpenStore("sqlite:" + path.string());
+        ASSERT_EQ(store->CreateAccount({"old@example.com", "Old", "old", "hash"}, id),
                   Store::CreateOutcome::Created);
     }
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "ALTER TABLE accounts DROP COLUMN code_hash; UPDATE accounts SET code = 123456",
+    // Older hubs stamped no schema version either.
+    sqlite3_exec(db,
+                 "ALTER TABLE accounts DROP COLUMN code_hash; UPDATE accounts SET code = 123456; "
+                 "PRAGMA user_version = 0",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     ASSERT_EQ(ClearCode(path), 123456);
 
-    SqliteStore reopened(path.string());
+    auto reopened = OpenStore("sqlite:" + path.string());
     EXPECT_EQ(ClearCode(path), 0);
-    EXPECT_TRUE(reopened.Confirmation(id).codeHash.empty());
+    EXPECT_TRUE(reopened->Confirmation(id).codeHash.empty());
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path.string() + suffix);
 }
 

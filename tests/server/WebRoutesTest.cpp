@@ -6,7 +6,7 @@
 
 #include "HubFixture.h"
 #include "platform/http/Http.h"
-#include "store/SqliteStore.h"
+#include "store/OpenStore.h"
 #include "web/PromoCodes.h"
 
 namespace cr::hub::test {
@@ -132,13 +132,13 @@ TEST_F(WebRoutesTest, AnAddressThatKeepsGuessingIsToldToWait) {
     EXPECT_EQ(Codes().List().front().quantity, 100);
 }
 
-TEST_F(WebRoutesTest, CodesJoinAnExistingStoreAndOutliveARestart) {
+TEST_F(WebRoutesTest, CodesJoinAnExistingSqliteStoreAndOutliveARestart) {
     hub_.reset();
     const std::string path = (dir_ / "old.sqlite").string();
     int id = 0;
     {
-        SqliteStore old(path);  // a store from before promo codes
-        ASSERT_EQ(old.CreateAccount({"a@b.c", "Old", "old", "hash", 0, 0}, id),
+        auto old = OpenStore("sqlite:" + path);
+        ASSERT_EQ(old->CreateAccount({"a@b.c", "Old", "old", "hash", 0, 0}, id),
                   Store::CreateOutcome::Created);
     }
     options_.store = "sqlite:" + path;
@@ -146,7 +146,7 @@ TEST_F(WebRoutesTest, CodesJoinAnExistingStoreAndOutliveARestart) {
     ASSERT_TRUE(Codes().Create({0, "KEEP", 7, 3, 0}));
     RestartHub();
     EXPECT_EQ(Decode(*Redeem("KEEP"))["amount"], 7);
-    EXPECT_TRUE(SqliteStore(path).FindById(id).has_value());
+    EXPECT_TRUE(OpenStore("sqlite:" + path)->FindById(id).has_value());
 }
 
 }  // namespace

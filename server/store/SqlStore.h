@@ -1,24 +1,19 @@
 #pragma once
 
-#include <memory>
-#include <mutex>
 #include <string>
 
+#include "store/ConnectionPool.h"
+#include "store/Schema.h"
 #include "store/Store.h"
-
-struct sqlite3;
 
 namespace cr::hub {
 
-class SqliteStatement;
-
-// The store in one SQLite file (write-ahead log). One connection, used under a lock; every
-// statement is prepared once and reused.
-class SqliteStore : public Store {
+// The store on an SQL database, the same statements for SQLite and PostgreSQL. Each call takes
+// a connection of the pool for its duration.
+class SqlStore : public Store {
 public:
-    // Opens or creates the file and its tables; throws StoreError when it cannot.
-    explicit SqliteStore(const std::string& path);
-    ~SqliteStore() override;
+    // Connects, then brings the schema up to date; throws StoreError when either fails.
+    SqlStore(ConnectionPool::Connect connect, int connections, const SqlDialect& dialect);
 
     CreateOutcome CreateAccount(const NewAccount& account, int& id) override;
     std::optional<AccountRow> FindByMail(const std::string& mail) override;
@@ -36,20 +31,15 @@ public:
     void MarkConfirmed(int id) override;
     void AddSession(int id, const std::string& credentialHash, std::int64_t expires) override;
     std::optional<int> SessionOwner(const std::string& credentialHash, std::int64_t now) override;
+    RedeemOutcome RedeemPromo(const std::string& code, std::int64_t now,
+                              PromoCode& redeemed) override;
+    bool CreatePromo(const PromoCode& code) override;
+    std::vector<PromoCode> PromoList() override;
+    bool Reachable() override;
 
 private:
-    struct Statements;
-
-    void Execute(const char* sql);
-    // Brings a store of an older hub to keeping confirmation codes only as hashes.
-    void HashCodesOnly();
-    std::optional<AccountRow> ReadAccount(SqliteStatement& statement);
-    // With the lock held.
-    std::vector<int> BadgesLocked(int id, BadgeKind kind);
-
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    std::unique_ptr<Statements> statements_;
+    ConnectionPool pool_;
+    const std::string pruneSessions_;
 };
 
 }  // namespace cr::hub
