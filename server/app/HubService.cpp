@@ -18,6 +18,7 @@
 #include "InstallDirs.h"
 #include "web/PromoCodes.h"
 #include "web/PromoRoute.h"
+#include "web/SkinRoute.h"
 #include "web/TimeRoute.h"
 
 namespace cr::hub {
@@ -53,6 +54,9 @@ HubOptions ResolveDefaults(HubOptions options) {
     if (options.outbox.empty()) options.outbox = (data / "outbox").string();
     if (options.badges.empty())
         options.badges = (ShareDir("caseroll-hub") / "content" / "badges.json").string();
+    if (options.catalogue.empty())
+        options.catalogue = (ShareDir("caseroll-hub") / "content" / "catalogue.json").string();
+    if (options.skins.empty()) options.skins = (ShareDir("caseroll-hub") / "skins").string();
     if (!options.settings.clock) {
         options.settings.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -97,6 +101,7 @@ HubService::HubService(HubOptions options) {
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
     AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock);
+    AddSkinRoutes(parts_->server.Routes(), o.catalogue, o.skins);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +
