@@ -7,7 +7,10 @@ the libraries it reaches through its links, nothing else. The per-library includ
 stop most back edges at compile time; this also finds them in headers no source of the
 library itself includes.
 
-Usage: check_layers.py LAYERS_FILE SRC_DIR
+A TREE=LIBRARY argument names a tree outside src/ that belongs wholly to one library (the hub):
+its includes of src/ folders are checked the same way; those it finds in its own tree are its own.
+
+Usage: check_layers.py LAYERS_FILE SRC_DIR [TREE=LIBRARY...]
 """
 import re
 import sys
@@ -48,30 +51,58 @@ def owner(path, folders):
     return None
 
 
+def includes(file):
+    for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
+        m = INCLUDE.match(line)
+        if m:
+            yield number, m.group(1)
+
+
+def sources(root):
+    for file in sorted(root.rglob("*")):
+        if file.suffix in (".h", ".cpp") and file.is_file():
+            yield file, file.relative_to(root).as_posix()
+
+
+def edge(where, lib, header, folders, allowed):
+    target = owner(header, folders)
+    if target is not None and target not in allowed:
+        return f"{where}: {lib} may not include {header} ({target})"
+    return None
+
+
 def back_edges(src, folders, links):
-    for file in sorted(src.rglob("*")):
-        if file.suffix not in (".h", ".cpp") or not file.is_file():
-            continue
-        rel = file.relative_to(src).as_posix()
+    for file, rel in sources(src):
         lib = owner(rel, folders)
         if lib is None:
             continue
         allowed = reachable(lib, links)
-        for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
-            m = INCLUDE.match(line)
-            if not m:
+        for number, header in includes(file):
+            found = edge(f"{rel}:{number}", lib, header, folders, allowed)
+            if found:
+                yield found
+
+
+def tree_back_edges(tree, lib, folders, links):
+    allowed = reachable(lib, links)
+    for file, rel in sources(tree):
+        for number, header in includes(file):
+            if (tree / header).exists() or (file.parent / header).exists():
                 continue
-            target = owner(m.group(1), folders)
-            if target is not None and target not in allowed:
-                yield f"{rel}:{number}: {lib} may not include {m.group(1)} ({target})"
+            found = edge(f"{tree.name}/{rel}:{number}", lib, header, folders, allowed)
+            if found:
+                yield found
 
 
 def main(argv):
-    if len(argv) != 3:
+    trees = [arg.split("=", 1) for arg in argv[3:]]
+    if len(argv) < 3 or any(len(tree) != 2 for tree in trees):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     folders, links = read_layers(argv[1])
     found = list(back_edges(Path(argv[2]), folders, links))
+    for tree, lib in trees:
+        found += tree_back_edges(Path(tree), lib, folders, links)
     for edge in found:
         print(edge)
     if found:

@@ -22,6 +22,7 @@ struct HubOptions {
     std::string catalogue;  // names the skin pictures; empty: content/catalogue.json of the build
     std::string skins;      // the skin pictures; empty: the art the build drew
     std::string dataDir;         // empty: the per-user data folder
+    std::string codeKeyFile;     // key of the code hashes; empty: code.key in the data folder
     std::string tlsCertificate;  // PEM; with tlsKey the port speaks TLS
     std::string tlsKey;
     HubSettings settings;

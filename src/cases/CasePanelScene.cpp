@@ -153,6 +153,7 @@ void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
     auto& reveal = dimmer.AddComponent<PrizeReveal>();
     reveal.target = box;
     reveal.glow = frame.GetComponent<Image>();
+    reveal.dimmer = dimmer.GetComponent<Image>();
     dimmer.SetActive(false);
 }
 

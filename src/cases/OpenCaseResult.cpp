@@ -61,17 +61,14 @@ void OpenCase::SellEndSaveDrop(bool sellLeave) {
         services().log.Error("case panel: no prize to sell or keep");
         return CloseResult();
     }
-    if (sellLeave) {
-        if (auto* coins = camera->GetComponent<Coins>())
-            coins->AddCoins(
-                catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent);
-    } else {
-        // A prize the file could not take stays on the panel (the store has told the player),
-        // so it can still be sold instead of being lost.
-        auto* inventory = camera->GetComponent<Inventory>();
-        if (!inventory) services().log.Error("case panel: no inventory store on \"Camera\"");
-        if (!inventory || !inventory->SaveInventory(GetElement().first_child())) return;
-    }
+    // A prize the file could not take stays on the panel (the store has told the player), so
+    // it can still be sold or kept instead of being lost.
+    auto* inventory = camera->GetComponent<Inventory>();
+    if (!inventory) return services().log.Error("case panel: no inventory store on \"Camera\"");
+    const float price = catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
+    PlayerChange prize = sellLeave ? MakeChange("prize", {}, {}, price)
+                                   : MakeChange("prize", {}, {{0, card->idItems}});
+    if (inventory->SettleRoll(prize) == Inventory::Outcome::NotSaved) return;
     CloseResult();
 }
 

@@ -41,6 +41,8 @@ void ScrollScript::DrawMotion() {
 
 void ScrollScript::OnEnable() {
     stepsPerFrame = services().prefs().GetBool("QuickOpen") ? kQuickTimeScale : 1;
+    // Reduced motion: the strip is not seen moving; the motion runs to its end at once.
+    skipping = services().prefs().GetBool("ReducedMotion");
 }
 
 void ScrollScript::Update() {

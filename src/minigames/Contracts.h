@@ -60,7 +60,8 @@ class Contracts : public Component {
   private:
     void ShowMessage(const char* name);
     void RefreshSum();
-    bool SpendMarkedSkins(Inventory& inventory);
+    // The saved ids of the marked cards.
+    std::vector<int> MarkedSkins() const;
 
     Ref<Items> item;
     bool rewardOffered = false;  // the last contract's doubled reward is still open

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "items/Coins.h"
+#include "items/Inventory.h"
 #include "items/LuckLedger.h"
 #include "ui/Language.h"
 #include "ui/NumberText.h"
 #include "minigames/Arrow.h"
+#include "minigames/MiniGamesLookup.h"
 #include "minigames/RouletteTwich.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -60,17 +61,17 @@ void Twich::Settle() {
             amount->SetText((russian ? "вам зачислено " : "you enrolled ") + MoneyText(payout));
             amount->color = green;
         }
-        GameObject* camera = scene().Find("Camera");
-        if (auto* coins = camera ? camera->GetComponent<Coins>() : nullptr)
-            coins->AddCoins(payout);
-        else
-            services().log.Error("roulette: no wallet on \"Camera\", a win of " +
-                                 MoneyText(payout) + " was not paid");
     } else if (auto* headline = WinEndLose[0].get()) {
         headline->gameObject().SetActive(true);
         headline->SetText(russian ? "вы проиграли" : "you lost");
         headline->color = {1, 0, 0, 1};
     }
+    // The win, or nothing, settles the spin's record.
+    PlayerChange settled = MakeChange("roulette", {}, {}, payout);
+    if (Inventory* inventory = FindInventory(scene()))
+        inventory->SettleRoll(settled);
+    else
+        services().log.Error("roulette: no inventory store, the spin was not settled");
     if (stake) RecordPlay(scene(), LuckLedger::kRoulette, stake->price, payout);
     twich = false;
     stake.reset();

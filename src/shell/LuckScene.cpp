@@ -137,9 +137,9 @@ class LuckView {
             if (catalogue_)
                 if (auto c = catalogue_->RarityColor(static_cast<ItemsParanetrs::ComponentType>(r))) color = *c;
             const float x = (static_cast<float>(r) - 0.5f) * slot;
-            Bar(chart, "Expected" + std::to_string(r), x - 34, count.expected / top * usable,
+            Bar(chart, "Expected" + std::to_string(r), x - 34, count.expected / top * static_cast<double>(usable),
                 Color{color.r, color.g, color.b, 0.35f});
-            Bar(chart, "Got" + std::to_string(r), x + 34, static_cast<double>(count.got) / top * usable,
+            Bar(chart, "Got" + std::to_string(r), x + 34, static_cast<double>(count.got) / top * static_cast<double>(usable),
                 color);
         }
     }

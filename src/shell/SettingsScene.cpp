@@ -206,6 +206,8 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     BuildFrameRate(list, settings, BuildFpsCounter(*shell.topBar));
     BuildAvatars(list, settings);
     BuildSwitch(list, kQuickOpenRow, "QuickOpen", "Быстрое открытие", "Quick open", "QuickOpen");
+    BuildSwitch(list, kReducedMotionRow, "ReducedMotion", "Меньше движения", "Reduced motion",
+                "ReducedMotion");
 
     auto& quit = ui::MakeButton(list, "Quit", "Quit game", ui::ButtonStyle::Primary);
     quit.gameObject().rect().Place({0.5f, 0}, {0, 20}, {520, 120}, {0.5f, 0});

@@ -45,7 +45,7 @@ TEST_F(LuckLedgerTest, ARunOfOpeningsIsCountedAgainstItsChancesAndKeptInTheFile)
         ASSERT_FALSE(roll.open);
         const auto& prize = items->item[static_cast<std::size_t>(roll.winObjectCell()->GetComponent<Drop>()->idItems)];
         ++prizesByRarity[static_cast<int>(prize.color)];
-        won += prize.itemsPricent;
+        won += static_cast<double>(prize.itemsPricent);
         best = std::max(best, static_cast<double>(prize.itemsPricent));
         roll.CloseResult();
         roll.gameObject().SetActive(false);  // the groups go with the panel
