@@ -38,11 +38,10 @@ Routine InspectionWeapons::LoadTexture() {
     const std::string url = PictureUrl();
     if (url.empty()) co_return;
     if (!http_) http_ = std::make_unique<Http>(services().mainThread);
-    // Held by the component too: GCC 12 released a shared_ptr that was only a local of this
-    // routine while it waited, and the body was read after it had been freed.
-    request_ = http_->Get(url);
-    const auto request = request_;
-    co_await WaitUntil([request] { return request->done(); });
+    const std::shared_ptr<HttpRequest> request = http_->Get(url);
+    // Named, not a temporary in the co_await: GCC 12 would destroy the lambda twice.
+    WaitCondition downloaded = WaitUntil([request] { return request->done(); });
+    co_await downloaded;
     test = std::make_shared<Texture2D>(1024, 1024, TextureFormat::DXT1, false);
     test->LoadImage(request->bytes());
     if (!materialGun) co_return;

@@ -10,7 +10,6 @@ namespace cr {
 
 class GameObject;
 class Http;
-class HttpRequest;
 class Items;
 class Material;
 class Texture2D;
@@ -44,7 +43,6 @@ private:
     Routine LoadTexture();
 
     std::unique_ptr<Http> http_;
-    std::shared_ptr<HttpRequest> request_;
 };
 
 }  // namespace cr
