@@ -49,7 +49,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 1, false}, {"click", 0, true},      {"type", 1, true},  {"expect", 2, true},
     {"slide", 2, false}, {"dump", 0, false}, {"screenshot", 0, true}, {"quit", 0, false},
-    {"drag", 1, false},
+    {"drag", 1, false}, {"key", 1, false},
 };
 // A scripted drag spreads over this many frames, as a hand would.
 constexpr int kDragFrames = 10;
@@ -157,6 +157,20 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
     if (c.verb == "screenshot") {
         auto error = frontend_.Screenshot(c.args[0]);
         return error.empty() ? kOk : Fail(c, error, kScriptError);
+    }
+    if (c.verb == "key") {
+        // As the window's Tab, Shift+Tab, Enter and Escape do when no field has the focus.
+        if (!keys_) keys_.emplace(frontend_.scene());
+        const std::string& key = c.args[0];
+        if (key == "tab" || key == "shift-tab")
+            keys_->Next(key == "shift-tab");
+        else if (key == "enter")
+            keys_->Press();
+        else if (key == "escape")
+            keys_->Escape();
+        else
+            return Fail(c, "not a key: " + key, kScriptError);
+        return kOk;
     }
     GameObject* object = Resolve(c.args[0]);
     if (!object) return Fail(c, "no such target: " + c.args[0], kScriptError);

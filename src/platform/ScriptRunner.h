@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/KeyboardFocus.h"
 
 namespace cr {
 
@@ -41,6 +44,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::string name_;
+    std::optional<KeyboardFocus> keys_;
 };
 
 }  // namespace cr

@@ -134,6 +134,14 @@ void SceneRenderer::DrawImage(const WalkNode& node, const Image& image, const Bu
     if (image.outlineWidth > 0 && image.outlineColor.a > 0)
         painter_.Outline(node.toCanvas, node.local, image.cornerRadius, image.outlineWidth,
                          {image.outlineColor * tint});
+    if (button && button->focused) {
+        // The keyboard's focus: a light ring just outside the control, clear on any fill.
+        constexpr float kRing = 5;
+        const Rect& own = node.local;
+        const Rect ring{own.x - 2 * kRing, own.y - 2 * kRing, own.w + 4 * kRing, own.h + 4 * kRing};
+        painter_.Outline(node.toCanvas, ring, image.cornerRadius + 2 * kRing, kRing,
+                         {Color::Hex(0xF2F4F8)});
+    }
 }
 
 // Text is set at the window's scale and drawn one pixel per texel when upright; a turned or

@@ -97,7 +97,7 @@ SdlFrontend::SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* rendere
     models_ = std::make_unique<ModelView>(renderer_, options.artDir, services.log);
     sceneRenderer_->SetModelView(models_.get());
     pointer_ = std::make_unique<PointerInput>(scene_);
-    input_ = std::make_unique<WindowInput>(window_, *pointer_);
+    input_ = std::make_unique<WindowInput>(window_, *pointer_, scene_);
     // Desktop SDL starts with text input on; it belongs to a focused field only.
     SDL_StopTextInput();
     services.SetAudio(std::make_unique<SdlAudio>(options.artDir, services.log));
