@@ -9,6 +9,12 @@ find_package(CLI11 CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+# The 3D models: JPEG decoding, BC1 compression, OBJ meshes (glm is headers only). Debian's
+# libsquish.pc has an empty prefix, so the library is found by name.
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
+find_library(SQUISH_LIBRARY squish REQUIRED)
+find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
+find_package(tinyobjloader CONFIG REQUIRED)
 if(CASEROLL_BUILD_SDL)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
 endif()

@@ -39,6 +39,11 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "PEM certificate chain: serve https:// and wss:// instead of plain HTTP");
     app.add_option("--tls-key", options.tlsKey, "PEM private key of --tls-cert");
     app.add_option("--badges", options.badges, "The badge book (default: content/badges.json)");
+    app.add_option("--catalogue", options.catalogue,
+                   "The catalogue that names the skin pictures (default: content/catalogue.json)");
+    app.add_option("--skins", options.skins,
+                   "Folder of the skin pictures NAME.jpg served at /skins/ (default: the skins "
+                   "folder of the hub's shared data)");
     app.add_option("--hash-cost", cost,
                    "argon2id cost: interactive, moderate, or minimal (load tests only)")
         ->capture_default_str();

@@ -21,6 +21,8 @@ struct HubOptions {
     std::string smtp;    // "smtp://HOST[:PORT]"; empty: mail goes to the outbox
     std::string mailFrom = "caseroll-hub@localhost";
     std::string badges;          // the badge book; empty: content/badges.json of the build
+    std::string catalogue;  // names the skin pictures; empty: content/catalogue.json of the build
+    std::string skins;      // the skin pictures; empty: the art the build drew
     std::string dataDir;         // empty: the per-user data folder
     std::string codeKeyFile;     // key of the code hashes; empty: code.key in the data folder
     std::string tlsCertificate;  // PEM; with tlsKey the port speaks TLS

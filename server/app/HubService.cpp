@@ -22,6 +22,7 @@
 #include "InstallDirs.h"
 #include "web/PromoCodes.h"
 #include "web/PromoRoute.h"
+#include "web/SkinRoute.h"
 #include "web/TimeRoute.h"
 
 namespace cr::hub {
@@ -101,6 +102,9 @@ HubOptions ResolveDefaults(HubOptions options) {
     if (options.codeKeyFile.empty()) options.codeKeyFile = (data / "code.key").string();
     if (options.badges.empty())
         options.badges = (ShareDir("caseroll-hub") / "content" / "badges.json").string();
+    if (options.catalogue.empty())
+        options.catalogue = (ShareDir("caseroll-hub") / "content" / "catalogue.json").string();
+    if (options.skins.empty()) options.skins = (ShareDir("caseroll-hub") / "skins").string();
     if (!options.settings.clock) {
         options.settings.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -153,6 +157,7 @@ HubService::HubService(HubOptions options) {
     AddHealthRoute(parts_->server.Routes(), *parts_->store, parts_->backplane.get());
     AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock,
                   o.settings.codeKey);
+    AddSkinRoutes(parts_->server.Routes(), o.catalogue, o.skins);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +

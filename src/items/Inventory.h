@@ -33,6 +33,9 @@ public:
         Ref<Text> nameSkinsText;
     };
 
+    // The card whose selling window is open, or was last.
+    GameObject* sellingCard() const { return sillingBttnDrop.get(); }
+
     // Reads the file into `globalRoot`; a missing file leaves `globalRoot` as it was. A file
     // that cannot be parsed, or whose top element is not "root", is kept aside under a dated
     // name, the player is told, and the entries that still read are written back.

@@ -63,6 +63,7 @@ void Scene::Tick(double deltaTime) {
         root_->EnableTree();
     }
     services_.time.Advance(deltaTime);
+    services_.input.NextFrame();
     services_.mainThread.Drain();
     RunUpdates();
     RunRoutines();

@@ -7,6 +7,7 @@
 #include "platform/Frontend.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
+#include "platform/Services.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Slider.h"
@@ -48,8 +49,10 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 1, false}, {"click", 0, true},      {"type", 1, true},  {"expect", 2, true},
     {"slide", 2, false}, {"dump", 0, false}, {"screenshot", 0, true}, {"quit", 0, false},
-    {"key", 1, false},
+    {"drag", 1, false}, {"key", 1, false},
 };
+// A scripted drag spreads over this many frames, as a hand would.
+constexpr int kDragFrames = 10;
 
 bool ParseNonNegative(const std::string& text, double& seconds) {
     auto* end = text.data() + text.size();
@@ -136,6 +139,19 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
         if (!ParseNonNegative(c.args[0], seconds)) return Fail(c, "not a number of seconds: " + c.args[0], kScriptError);
         auto frames = static_cast<long>(std::ceil(seconds / kFrameStep - 1e-6));
         for (long i = 0; i < frames; ++i) frontend_.Frame(kFrameStep);
+        return kOk;
+    }
+    if (c.verb == "drag") {
+        double units;
+        auto* end = c.args[0].data() + c.args[0].size();
+        auto [ptr, ec] = std::from_chars(c.args[0].data(), end, units);
+        if (ec != std::errc() || ptr != end || !std::isfinite(units))
+            return Fail(c, "not a distance: " + c.args[0], kScriptError);
+        Input& input = frontend_.scene().services().input;
+        for (int i = 0; i < kDragFrames; ++i) {
+            input.PointerDragged(static_cast<float>(units / kDragFrames));
+            frontend_.Frame(kFrameStep);
+        }
         return kOk;
     }
     if (c.verb == "screenshot") {

@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/AudioDevice.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
@@ -27,6 +28,7 @@ public:
     Log log;
     MainThreadQueue mainThread;
     Application application;
+    Input input;
 
     Prefs& prefs() { return *prefs_; }
     Prefs& plainPrefs() { return *plainPrefs_; }

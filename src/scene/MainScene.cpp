@@ -3,8 +3,10 @@
 #include "cases/CaseCards.h"
 #include "cases/CaseContent.h"
 #include "cases/CasesScene.h"
+#include "cases/OpenCase.h"
 #include "chat/ChatScene.h"
 #include "items/Coins.h"
+#include "items/Inventory.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
 #include "items/LuckLedger.h"
@@ -16,8 +18,10 @@
 #include "platform/http/Url.h"
 #include "platform/install/InstallDirs.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "shell/DailyRewardScene.h"
+#include "shell/InspectionScene.h"
 #include "shell/LoadScreen.h"
 #include "shell/LuckScene.h"
 #include "shell/MenuShell.h"
@@ -39,6 +43,21 @@ std::string WebOrigin(const SceneConfig& config) {
     auto hub = Url::Parse(config.hubUrl);
     if (!hub) return "http://127.0.0.1:5000";
     return (hub->Secure() ? "https://" : "http://") + hub->Authority();
+}
+
+// "Inspect" on the pictures of the selling window and of the prize panel.
+void AddInspectControls(InventorySection& inventory, OpenCase& prize, InspectionOpener& opener) {
+    if (GameObject* frame = inventory.sellingWindow ? inventory.sellingWindow->Find("Panel/Frame") : nullptr) {
+        Ref<Inventory> store = *inventory.inventory;
+        AddInspectButton(*frame, opener, [store]() -> const GameObject* {
+            return store ? store->sellingCard() : nullptr;
+        });
+    }
+    if (prize.winObj.DropWinSpriteColor) {
+        Ref<OpenCase> roll = prize;
+        AddInspectButton(prize.winObj.DropWinSpriteColor->gameObject(), opener,
+                         [roll]() -> const GameObject* { return roll ? roll->winObjectCell() : nullptr; });
+    }
 }
 
 }  // namespace
@@ -72,8 +91,8 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
         return error;
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
-    BuildCasesSection(shell, cases, connector);
-    BuildInventorySection(items.coins->gameObject(), shell);
+    CasesSection casesSection = BuildCasesSection(shell, cases, connector);
+    InventorySection inventory = BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
     BuildLuckPanel(shell, items.coins->gameObject().AddComponent<LuckLedger>());
     // Entering the Profile section shows the profile when online, else the login.
@@ -98,6 +117,8 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     PromokodInternet& promo = BuildPromoCodes(*shell.canvas, *shell.modals, web);
     if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("Viewport/List"))
         BuildPromoCodePanel(*list, promo, kPromoCodeRow);
+    InspectionOpener& inspection = BuildInspection(*shell.modals, *items.items, web + "/skins/");
+    AddInspectControls(inventory, *casesSection.panel, inspection);
     AddComingSoonPanels(shell);
     return {};
 }

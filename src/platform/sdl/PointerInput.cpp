@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/sdl/ControlShapes.h"
 #include "platform/sdl/SceneWalk.h"
 #include "platform/widgets/Button.h"
@@ -94,6 +95,7 @@ void PointerInput::Down(Vec2 p, double seconds) {
 
 void PointerInput::Move(Vec2 p, double seconds) {
     if (!down_) return;
+    scene_.services().input.PointerDragged(p.x - last_.x);
     if (slider_) {
         SlideTo(p);
     } else if (!dragging_ && scroll_ && (p - downAt_).Length() > kDragThreshold) {

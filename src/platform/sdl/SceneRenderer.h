@@ -11,6 +11,8 @@ class Button;
 class GameObject;
 class Image;
 class InputField;
+class MeshRenderer;
+class ModelView;
 class Scene;
 class Slider;
 class SpriteCache;
@@ -28,6 +30,8 @@ class SceneRenderer final : public SceneVisitor {
         : painter_(painter), sprites_(sprites), texts_(texts) {}
 
     void Draw(Scene& scene);
+    // Where 3D models are drawn; without one they are skipped.
+    void SetModelView(ModelView* models) { models_ = models; }
     // Objects whose widgets were drawn in the last Draw.
     long drawnObjects() const { return drawn_; }
     // Objects the last Draw placed on the canvas, drawn or not.
@@ -54,6 +58,7 @@ class SceneRenderer final : public SceneVisitor {
 
     Painter& painter_;
     SpriteCache& sprites_;
+    ModelView* models_ = nullptr;
     std::vector<TintSource> tints_;
     TextCache& texts_;
     double time_ = 0;

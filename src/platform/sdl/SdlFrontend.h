@@ -11,6 +11,7 @@
 
 namespace cr {
 
+class ModelView;
 class Painter;
 class PointerInput;
 class SceneRenderer;
@@ -70,6 +71,7 @@ class SdlFrontend final : public Frontend {
     std::unique_ptr<ShapeCache> shapes_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
+    std::unique_ptr<ModelView> models_;
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<WindowInput> input_;
 };
