@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "InstallDirs.h"
+#include "ads/AdRoutes.h"
+#include "ads/AdService.h"
 #include "badges/BadgeBook.h"
 #include "hub/Hub.h"
 #include "log/Log.h"
@@ -15,7 +18,6 @@
 #include "mail/SmtpMailer.h"
 #include "net/HubServer.h"
 #include "store/OpenStore.h"
-#include "InstallDirs.h"
 #include "web/PromoCodes.h"
 #include "web/PromoRoute.h"
 #include "web/TimeRoute.h"
@@ -33,6 +35,17 @@ fs::path DefaultDataDir() {
         return fs::path(home) / ".local" / "share" / "caseroll-hub";
     }
     return fs::path("caseroll-hub-data");
+}
+
+// The application key the game is built with.
+constexpr const char* kGameAdAppKey = "9010dd4d29a932813291a01dc0f0f804a66c54924417da16";
+
+// A hub whose content cannot be read still serves; it has no spots to fill.
+HouseAdMaker LoadAdMaker(const std::string& contentDir) {
+    HouseAdMaker maker;
+    if (auto error = maker.Load(contentDir); !error.empty())
+        Log::Warn("ads: no house ads to fill: " + error);
+    return maker;
 }
 
 std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
@@ -53,6 +66,9 @@ HubOptions ResolveDefaults(HubOptions options) {
     if (options.outbox.empty()) options.outbox = (data / "outbox").string();
     if (options.badges.empty())
         options.badges = (ShareDir("caseroll-hub") / "content" / "badges.json").string();
+    if (options.adContent.empty())
+        options.adContent = (ShareDir("caseroll-hub") / "content").string();
+    if (options.ads.appKeys.empty()) options.ads.appKeys.insert(kGameAdAppKey);
     if (!options.settings.clock) {
         options.settings.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -75,6 +91,7 @@ struct HubService::Parts {
           badges(BadgeBook::Load(options.badges)),
           mailer(MakeMailer(options)),
           hasher(options.hashCost, options.hashSlots),
+          ads(options.ads, LoadAdMaker(options.adContent)),
           hub({*store, hasher, *mailer, badges, online, options.settings}),
           server(hub, {options.limits, options.networkThreads, options.hashSlots,
                        options.tlsCertificate, options.tlsKey}) {}
@@ -85,6 +102,7 @@ struct HubService::Parts {
     BadgeBook badges;
     std::unique_ptr<Mailer> mailer;
     PasswordHasher hasher;
+    AdService ads;
     OnlineRegistry online;
     Hub hub;
     HubServer server;
@@ -97,6 +115,7 @@ HubService::HubService(HubOptions options) {
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
     AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock);
+    AddAdRoutes(parts_->server.Routes(), parts_->ads);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +

@@ -112,7 +112,7 @@ void BuildContents(GameObject& panel) {
 }
 
 void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
-    GameObject& box = ui::Modal(panel, "PanelWinDrop", {880, 1100});
+    GameObject& box = ui::Modal(panel, "PanelWinDrop", {880, 1250});
     GameObject& dimmer = *box.parent();
     OpenCase::WinDrop& w = roll.winObj;
     w.PanelWinDrop = dimmer;
@@ -144,6 +144,9 @@ void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
     Button& keep = TextButton(box, "Keep", "Забрать", "Keep", ui::ButtonStyle::Primary,
                               [&roll] { roll.SellEndSaveDrop(false); });
     keep.gameObject().rect().Place({0.5f, 0}, {205, 50}, {370, 130}, {0.5f, 0});
+    Button& sellX2 = TextButton(box, "SellX2", "Продать ×2", "Sell ×2", ui::ButtonStyle::Secondary,
+                                [&roll] { roll.SellX2(); });
+    sellX2.gameObject().rect().Place({0.5f, 0}, {0, 200}, {780, 130}, {0.5f, 0});
 
     auto& reveal = dimmer.AddComponent<PrizeReveal>();
     reveal.target = box;

@@ -46,6 +46,9 @@ class OpenCase : public Component {
     void Win(GameObject& y);
     // The prize panel's controls: sell the prize (true) or keep it in the inventory (false).
     void SellEndSaveDrop(bool sellLeave);
+    // The prize panel's doubled sale: twice the price after a watched rewarded video. The
+    // prize stays on the panel until that video pays it.
+    void SellX2();
     // The prize's new inventory entry; advances the saved-id counter.
     pugi::xml_document GetElement();
     // Back to the case view: prize panel hidden, strip emptied, controls interactive.
@@ -78,6 +81,8 @@ class OpenCase : public Component {
   private:
     // Fills one cell of the strip from the draw `r`.
     void FillCell(GameObject& cell, int index, int r);
+    // Pays `amount` for the prize on the panel and closes the result: the one sale path.
+    void SellPrize(float amount);
     // Found on "ItemsList" when the panel wakes, or sooner: the case list colours the contents
     // before the panel is first shown.
     const Items* catalogue();

@@ -6,11 +6,12 @@
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "shell/Advertising.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 
@@ -47,9 +48,7 @@ void OpenCase::SellEndSaveDrop(bool sellLeave) {
         return CloseResult();
     }
     if (sellLeave) {
-        if (auto* coins = camera->GetComponent<Coins>())
-            coins->AddCoins(
-                catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent);
+        return SellPrize(catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent);
     } else {
         // A prize the file could not take stays on the panel (the store has told the player),
         // so it can still be sold instead of being lost.
@@ -58,6 +57,28 @@ void OpenCase::SellEndSaveDrop(bool sellLeave) {
         if (!inventory || !inventory->SaveInventory(GetElement().first_child())) return;
     }
     CloseResult();
+}
+
+void OpenCase::SellPrize(float amount) {
+    // A prize already kept or sold is not paid again.
+    if (!winObj.PanelWinDrop || !winObj.PanelWinDrop->activeSelf()) return;
+    GameObject* camera = scene().Find("Camera");
+    if (auto* coins = camera ? camera->GetComponent<Coins>() : nullptr) coins->AddCoins(amount);
+    CloseResult();
+}
+
+void OpenCase::SellX2() {
+    auto* card = winObject ? winObject->GetComponent<Drop>() : nullptr;
+    GameObject* camera = scene().Find("Camera");
+    auto* ads = camera ? camera->GetComponent<Advertising>() : nullptr;
+    if (!card || !catalogue() || !catalogue()->Contains(card->idItems) || !ads) {
+        services().log.Error("case panel: no prize or no rewarded videos for the doubled sale");
+        return;
+    }
+    const float price = catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
+    ads->SellX2Reward(price + price, [self = Ref<OpenCase>(this)](float amount) {
+        if (self) self->SellPrize(amount);
+    });
 }
 
 void OpenCase::CloseResult() {

@@ -4,13 +4,14 @@
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/Language.h"
 #include "minigames/ContractsRules.h"
 #include "minigames/MiniGamesLookup.h"
 #include "online/Connector.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "shell/Advertising.h"
+#include "ui/Language.h"
 
 namespace cr {
 
@@ -52,7 +53,7 @@ void Contracts::ContractsGo() {
     contractItItems = services().random.Range(0, static_cast<int>(idItemsContrack.size()) - 1);
     const int result = idItemsContrack[static_cast<std::size_t>(contractItItems)];
     if (!inventory->SaveInventory(GetElement(result).first_child())) return;
-    rewardOffered = true;
+    OfferReward(true);
     TrueEndFalseWinPanel(true);
     win.Show(*item, result);
     ReportGame(profil.get(), EnumUpdate::Contracts);
@@ -77,8 +78,23 @@ void Contracts::RewardX2() {
     Inventory* inventory = FindInventory(scene());
     if (!inventory || !inventory->SaveInventory(GetElement(idItemsContrack[index]).first_child()))
         return;
-    rewardOffered = false;
+    OfferReward(false);
     TrueEndFalseWinPanel(true);
+}
+
+void Contracts::WatchForRewardX2() {
+    if (!rewardOffered) return;
+    GameObject* camera = scene().Find("Camera");
+    auto* ads = camera ? camera->GetComponent<Advertising>() : nullptr;
+    if (!ads) return services().log.Error("contracts: no rewarded videos on \"Camera\"");
+    ads->RewardedVideoFor([self = Ref<Contracts>(this)] {
+        if (self) self->RewardX2();
+    });
+}
+
+void Contracts::OfferReward(bool offered) {
+    rewardOffered = offered;
+    if (rewardControl) rewardControl->SetActive(offered);
 }
 
 void Contracts::TrueEndFalseWinPanel(bool x) {
@@ -100,7 +116,7 @@ void Contracts::OnDisable() {
     trueDrop = 0;
     amountContract = 0;
     idItemsContrack.clear();
-    rewardOffered = false;
+    OfferReward(false);
     TrueEndFalseWinPanel(false);
     if (!erorContractPanel) return;
     if (GameObject* panel = erorContractPanel->FindChild("Panel"))

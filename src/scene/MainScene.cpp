@@ -16,6 +16,8 @@
 #include "platform/install/InstallDirs.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
+#include "shell/Advertising.h"
+#include "shell/AdvertisingScene.h"
 #include "shell/DailyRewardScene.h"
 #include "shell/LoadScreen.h"
 #include "shell/MenuShell.h"
@@ -24,9 +26,7 @@
 #include "shell/ShellContent.h"
 
 namespace cr {
-namespace {
 
-// "scheme://host[:port]" of the web server, without a trailing slash.
 std::string WebOrigin(const SceneConfig& config) {
     if (!config.webUrl.empty()) {
         std::string url = config.webUrl;
@@ -37,8 +37,6 @@ std::string WebOrigin(const SceneConfig& config) {
     if (!hub) return "http://127.0.0.1:5000";
     return (hub->Secure() ? "https://" : "http://") + hub->Authority();
 }
-
-}  // namespace
 
 std::string DefaultContentDir() { return (ShareDir("caseroll") / "content").string(); }
 
@@ -70,7 +68,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
     BuildCasesSection(shell, cases, connector);
-    BuildInventorySection(items.coins->gameObject(), shell);
+    InventorySection inventory = BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
     // Entering the Profile section shows the profile when online, else the login.
     auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton");
@@ -94,6 +92,11 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     PromokodInternet& promo = BuildPromoCodes(*shell.canvas, *shell.modals, web);
     if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("List"))
         BuildPromoCodePanel(*list, promo, 7);
+    AdsObjects ads = BuildAdvertising(
+        shell, items.coins->gameObject(),
+        {config.adAppKey, config.privacyUrl, config.groupUrl, config.storeAppId, config.timeVote});
+    OfferDoubledSale(inventory,
+                     [&advertising = *ads.advertising] { advertising.ShowRewardedVideo(true); });
     AddComingSoonPanels(shell);
     return {};
 }
