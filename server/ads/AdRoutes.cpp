@@ -23,8 +23,7 @@ void AddAdRoutes(HttpRoutes& routes, AdService& service) {
         if (std::from_chars(type.data(), type.data() + type.size(), adType).ec != std::errc())
             return {400, "text/plain", "expected the form fields app_key, ad_type and consent"};
         const bool consent = Field(fields, "consent") == "1";
-        return {200, "application/json",
-                service.Fill(Field(fields, "app_key"), adType, consent, request.remoteAddress)};
+        return {200, "application/json", service.Fill(Field(fields, "app_key"), adType, consent)};
     });
     routes.Add("POST", "/ads/event", [&service](const HttpRequest& request) -> HttpReply {
         const auto fields = HttpRoutes::ParseQuery(request.body);

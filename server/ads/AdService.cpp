@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "log/Log.h"
@@ -12,7 +14,7 @@ namespace {
 constexpr int kRewardedVideo = 128;
 constexpr std::size_t kKeyLength = 48;
 constexpr double kVideoReward = 5;
-// Live fills and addresses remembered at most; past that the oldest state is dropped.
+// Live fills remembered at most; past that they are all dropped.
 constexpr std::size_t kMaxTracked = 100000;
 
 std::string NewFillId() {
@@ -48,8 +50,7 @@ std::string AdService::NoFill(const std::string& reason, bool consent) {
     return nlohmann::json{{"fill", false}, {"reason", reason}}.dump();
 }
 
-std::string AdService::Fill(const std::string& appKey, int adType, bool consent,
-                            const std::string& address) {
+std::string AdService::Fill(const std::string& appKey, int adType, bool consent) {
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
     ++CountsFor(consent).requests;
@@ -58,7 +59,7 @@ std::string AdService::Fill(const std::string& appKey, int adType, bool consent,
         return NoFill("unknown application key", consent);
     if (!(adType & kRewardedVideo) || maker_.empty()) return NoFill("no rewarded videos", consent);
     Forget(now);
-    if (!TakeFromStock(address, now)) return NoFill("none left", consent);
+    if (!TakeFromStock(now)) return NoFill("none left", consent);
 
     const AdSpot spot = maker_.Make(random_);
     const std::string id = NewFillId();
@@ -77,22 +78,17 @@ std::string AdService::Fill(const std::string& appKey, int adType, bool consent,
         .dump();
 }
 
-bool AdService::TakeFromStock(const std::string& address, Clock::time_point now) {
-    auto& handedOut = stock_[address];
-    while (!handedOut.empty() && now - handedOut.front() >= std::chrono::hours(1))
-        handedOut.pop_front();
-    if (static_cast<int>(handedOut.size()) >= settings_.fillsPerHour) return false;
-    handedOut.push_back(now);
+bool AdService::TakeFromStock(Clock::time_point now) {
+    while (!handedOut_.empty() && now - handedOut_.front() >= std::chrono::hours(1))
+        handedOut_.pop_front();
+    if (static_cast<int>(handedOut_.size()) >= settings_.fillsPerHour) return false;
+    handedOut_.push_back(now);
     return true;
 }
 
 void AdService::Forget(Clock::time_point now) {
     std::erase_if(live_, [now](const auto& fill) { return fill.second.expires <= now; });
-    std::erase_if(stock_, [now](const auto& address) {
-        return address.second.empty() || now - address.second.back() >= std::chrono::hours(1);
-    });
     if (live_.size() > kMaxTracked) live_.clear();
-    if (stock_.size() > kMaxTracked) stock_.clear();
 }
 
 bool AdService::Event(const std::string& fillId, const std::string& event) {

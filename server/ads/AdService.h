@@ -18,12 +18,12 @@ struct AdSettings {
     bool enabled = true;  // --ads off: every request gets no fill
     std::set<std::string> appKeys;
     int expirySeconds = 600;  // a fill not shown by then is gone
-    int fillsPerHour = 60;    // per address; beyond that there are none left
+    int fillsPerHour = 3600;  // for the whole service; beyond that there are none left
 };
 
 // The rewarded-video service: fills of house ads, and counts of fills, impressions and
 // completions per consent state. It keeps nothing about a player but the consent flag of each
-// live fill.
+// live fill: not even the address a request came from.
 class AdService {
 public:
     using Clock = std::chrono::steady_clock;
@@ -35,8 +35,7 @@ public:
     AdService(AdSettings settings, HouseAdMaker maker);
 
     // The reply body of a fill request: the spot, or no fill with the reason.
-    std::string Fill(const std::string& appKey, int adType, bool consent,
-                     const std::string& address);
+    std::string Fill(const std::string& appKey, int adType, bool consent);
     // An impression or a completion of a live fill; false for an unknown fill or event.
     bool Event(const std::string& fillId, const std::string& event);
     // {"consent": {...}, "noConsent": {...}} of the counts.
@@ -52,7 +51,7 @@ private:
     };
 
     std::string NoFill(const std::string& reason, bool consent);
-    bool TakeFromStock(const std::string& address, Clock::time_point now);
+    bool TakeFromStock(Clock::time_point now);
     void Forget(Clock::time_point now);
     Counts& CountsFor(bool consent) { return counts_[consent ? 1 : 0]; }
 
@@ -62,7 +61,7 @@ private:
     std::mt19937 random_;
     std::array<Counts, 2> counts_{};
     std::map<std::string, LiveFill> live_;
-    std::map<std::string, std::deque<Clock::time_point>> stock_;  // fills handed out per address
+    std::deque<Clock::time_point> handedOut_;  // fills of the last hour
 };
 
 }  // namespace cr::hub

@@ -37,9 +37,6 @@ fs::path DefaultDataDir() {
     return fs::path("caseroll-hub-data");
 }
 
-// The application key the game is built with.
-constexpr const char* kGameAdAppKey = "9010dd4d29a932813291a01dc0f0f804a66c54924417da16";
-
 // A hub whose content cannot be read still serves; it has no spots to fill.
 HouseAdMaker LoadAdMaker(const std::string& contentDir) {
     HouseAdMaker maker;
@@ -68,7 +65,7 @@ HubOptions ResolveDefaults(HubOptions options) {
         options.badges = (ShareDir("caseroll-hub") / "content" / "badges.json").string();
     if (options.adContent.empty())
         options.adContent = (ShareDir("caseroll-hub") / "content").string();
-    if (options.ads.appKeys.empty()) options.ads.appKeys.insert(kGameAdAppKey);
+    if (options.ads.appKeys.empty()) options.ads.appKeys.insert(CASEROLL_AD_APP_KEY);
     if (!options.settings.clock) {
         options.settings.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(

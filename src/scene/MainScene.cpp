@@ -40,6 +40,10 @@ std::string WebOrigin(const SceneConfig& config) {
 
 std::string DefaultContentDir() { return (ShareDir("caseroll") / "content").string(); }
 
+std::string BuiltAdAppKey() {
+    return CASEROLL_AD_APP_KEY;
+}
+
 // Service objects first: they wake (in tree order) before the screens that use them.
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     ItemsObjects items = BuildItemsObjects(scene, config.contentDir, config.startCoins);

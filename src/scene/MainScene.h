@@ -8,6 +8,8 @@ class Scene;
 
 // The content folder shipped beside the game (share/caseroll/content).
 std::string DefaultContentDir();
+// The application key at the ad network the game is built with.
+std::string BuiltAdAppKey();
 
 struct SceneConfig {
     std::string contentDir = DefaultContentDir();
@@ -21,7 +23,7 @@ struct SceneConfig {
     // What a new player starts with: enough for a few cases.
     float startCoins = 250;
     // The ad network's application key (48 hexadecimal characters) and the outside pages.
-    std::string adAppKey = "9010dd4d29a932813291a01dc0f0f804a66c54924417da16";
+    std::string adAppKey = BuiltAdAppKey();
     std::string privacyUrl = "https://caseroll.example/privacy";
     std::string groupUrl = "https://vk.com/caseroll";
     // Seconds between two invitations to rate the game.
