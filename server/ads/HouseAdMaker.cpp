@@ -62,7 +62,7 @@ AdSpot HouseAdMaker::Make(std::mt19937& random) const {
     spot.pictures.push_back(chosen.picture);
     const Skin& best = chosen.dearest.front();
     spot.captionRu = "Открой «" + chosen.nameRu + "»: внутри " + best.name + "!";
-    spot.captionEn = "Open the " + chosen.nameEn + ": " + best.name + " is inside!";
+    spot.captionEn = "Open " + chosen.nameEn + ": " + best.name + " is inside!";
     spot.seconds = std::uniform_int_distribution<int>(kShortest, kLongest)(random);
     return spot;
 }
