@@ -25,6 +25,9 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "every version)");
     app.add_option("--data-dir", options.dataDir,
                    "The hub's data folder (default: $XDG_DATA_HOME/caseroll-hub)");
+    app.add_option("--code-key", options.codeKeyFile,
+                   "File of the key the confirmation codes are hashed with, made on first start "
+                   "(default: code.key in the data folder)");
     app.add_option("--tls-cert", options.tlsCertificate,
                    "PEM certificate chain: serve https:// and wss:// instead of plain HTTP");
     app.add_option("--tls-key", options.tlsKey, "PEM private key of --tls-cert");
@@ -38,9 +41,14 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--threads", options.networkThreads,
                    "Network threads (default: one per core, at most 8)")
         ->check(CLI::Range(0, 256));
+    app.footer(
+        "Operator commands (on the store of --data-dir or --store; the hub may be running):\n"
+        "  caseroll-hub rank grant|revoke MAIL moderator|vip|supervip|admin "
+        "[--until TIME|--days N]\n"
+        "  caseroll-hub promo add CODE AMOUNT QUANTITY [--days N] | promo list");
     app.add_option("--grant-moderator", options.grantModerator,
                    "Give the account with this address the chat moderator rank, then exit "
-                   "(repeatable; the hub may be running)");
+                   "(repeatable; the hub may be running; same as rank grant MAIL moderator)");
     app.add_option("--revoke-moderator", options.revokeModerator,
                    "Take the chat moderator rank from this account, then exit (repeatable)");
     std::string ads = "on";

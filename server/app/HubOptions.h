@@ -21,6 +21,7 @@ struct HubOptions {
     std::string mailFrom = "caseroll-hub@localhost";
     std::string badges;          // the badge book; empty: content/badges.json of the build
     std::string dataDir;         // empty: the per-user data folder
+    std::string codeKeyFile;     // key of the code hashes; empty: code.key in the data folder
     std::string tlsCertificate;  // PEM; with tlsKey the port speaks TLS
     std::string tlsKey;
     HubSettings settings;

@@ -11,6 +11,7 @@
 #include "InstallDirs.h"
 #include "ads/AdRoutes.h"
 #include "ads/AdService.h"
+#include "auth/Secrets.h"
 #include "badges/BadgeBook.h"
 #include "hub/Hub.h"
 #include "log/Log.h"
@@ -54,13 +55,14 @@ std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
 
 HubOptions ResolveDefaults(HubOptions options) {
     fs::path data = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
-    if (options.store.empty() || options.outbox.empty()) {
+    if (options.store.empty() || options.outbox.empty() || options.codeKeyFile.empty()) {
         std::error_code ec;
         fs::create_directories(data, ec);
         if (ec) throw std::runtime_error("cannot make data folder " + data.string());
     }
     if (options.store.empty()) options.store = "sqlite:" + (data / "hub.sqlite").string();
     if (options.outbox.empty()) options.outbox = (data / "outbox").string();
+    if (options.codeKeyFile.empty()) options.codeKeyFile = (data / "code.key").string();
     if (options.badges.empty())
         options.badges = (ShareDir("caseroll-hub") / "content" / "badges.json").string();
     if (options.adContent.empty())
@@ -108,7 +110,10 @@ struct HubService::Parts {
 
 HubService::HubService(HubOptions options) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
-    parts_ = std::make_unique<Parts>(ResolveDefaults(std::move(options)));
+    HubOptions resolved = ResolveDefaults(std::move(options));
+    if (resolved.settings.codeKey.empty())
+        resolved.settings.codeKey = Secrets::KeyFromFile(resolved.codeKeyFile);
+    parts_ = std::make_unique<Parts>(std::move(resolved));
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
     AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock);

@@ -52,16 +52,8 @@ Chat ChatService::Record(const AccountRow& account, std::string text) const {
 }
 
 void ChatService::SendMessage(HubClient& client, const Chat& chat) {
-    auto login = client.CurrentLogin();
-    if (!login) {
-        Log::Info("chat message ignored on " + client.ConnectionId() + ": not logged in");
-        return;
-    }
-    if (chat.Id != login->userId) {
-        Log::Warn("chat message as user " + std::to_string(chat.Id) + " refused on " +
-                  client.ConnectionId() + " (logged in as " + std::to_string(login->userId) + ")");
-        return;
-    }
+    auto login = client.LoginAs(chat.Id, "chat message");
+    if (!login) return;
     auto account = deps_.store.FindById(login->userId);
     if (!account) return;
     auto refuse = [&](const std::string& text, const char* why) {

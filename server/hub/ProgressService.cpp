@@ -47,16 +47,8 @@ UserFactory::Unlocked ProgressService::UnlockBadges(HubClient& client, const Acc
 }
 
 void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
-    auto login = client.CurrentLogin();
-    if (!login) {
-        Log::Info("update ignored on " + client.ConnectionId() + ": not logged in");
-        return;
-    }
-    if (update.IdUser != login->userId) {
-        Log::Warn("update for user " + std::to_string(update.IdUser) + " refused on " +
-                  client.ConnectionId() + " (logged in as " + std::to_string(login->userId) + ")");
-        return;
-    }
+    auto login = client.LoginAs(update.IdUser, "update");
+    if (!login) return;
     ProgressDelta delta;
     switch (update.InfoUpdate) {
         case EnumUpdate::Case:

@@ -6,12 +6,9 @@
 #include "online/models/Json.h"
 
 namespace cr::hub {
-namespace {
 
-constexpr std::size_t kMaxPending = 50000;
-constexpr std::int64_t kLifetimeMs = 60000;
-
-}  // namespace
+Negotiations::Negotiations(Limits limits)
+    : limits_(limits), rate_(limits.perSecond, limits.burst) {}
 
 std::int64_t Negotiations::Now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -19,18 +16,45 @@ std::int64_t Negotiations::Now() {
         .count();
 }
 
-std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion) {
+void Negotiations::Remove(std::unordered_map<std::string, Pending>::iterator it) {
+    auto count = perAddress_.find(it->second.address);
+    if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+    pending_.erase(it);
+}
+
+void Negotiations::DropExpired(std::int64_t now) {
+    while (!byExpiry_.empty()) {
+        auto it = pending_.find(byExpiry_.front());
+        if (it != pending_.end()) {
+            if (it->second.expires >= now) return;
+            Remove(it);
+        }
+        byExpiry_.pop_front();
+    }
+}
+
+std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion,
+                                                      const std::string& address,
+                                                      Refusal& refusal) {
+    refusal = Refusal::AddressBusy;
+    if (!rate_.Allow(address)) return std::nullopt;
     Offer offer;
     offer.connectionId = Secrets::NewId();
     // Version 0 clients put the connection id itself into the WebSocket address.
     offer.connectionToken = negotiateVersion >= 1 ? Secrets::NewId() : offer.connectionId;
     std::int64_t now = Now();
     std::lock_guard lock(mutex_);
-    if (pending_.size() >= kMaxPending) {
-        std::erase_if(pending_, [now](const auto& item) { return item.second.expires < now; });
-        if (pending_.size() >= kMaxPending) return std::nullopt;
+    DropExpired(now);
+    auto& mine = perAddress_[address];
+    if (mine >= limits_.maxPerAddress) return std::nullopt;
+    if (pending_.size() >= limits_.maxPending) {
+        if (mine == 0) perAddress_.erase(address);
+        refusal = Refusal::Busy;
+        return std::nullopt;
     }
-    pending_[offer.connectionToken] = Pending{offer.connectionId, now + kLifetimeMs};
+    ++mine;
+    pending_[offer.connectionToken] = Pending{offer.connectionId, address, now + limits_.lifetimeMs};
+    byExpiry_.push_back(offer.connectionToken);
     return offer;
 }
 
@@ -38,8 +62,8 @@ std::optional<std::string> Negotiations::Claim(const std::string& token) {
     std::lock_guard lock(mutex_);
     auto it = pending_.find(token);
     if (it == pending_.end()) return std::nullopt;
-    Pending pending = std::move(it->second);
-    pending_.erase(it);
+    Pending pending = it->second;
+    Remove(it);
     if (pending.expires < Now()) return std::nullopt;
     return pending.connectionId;
 }
@@ -48,8 +72,13 @@ HttpReply Negotiations::Negotiate(const HttpRequest& request) {
     int version = 0;
     auto it = request.query.find("negotiateVersion");
     if (it != request.query.end() && it->second != "0") version = 1;
-    auto offer = Make(version);
-    if (!offer) return {503, "application/json", R"({"error":"The hub is busy."})"};
+    Refusal refusal{};
+    auto offer = Make(version, request.remoteAddress, refusal);
+    if (!offer) {
+        if (refusal == Refusal::AddressBusy)
+            return {429, "application/json", R"({"error":"Too many negotiations from here."})"};
+        return {503, "application/json", R"({"error":"The hub is busy."})"};
+    }
     Json reply = Json::object();
     reply["connectionId"] = offer->connectionId;
     if (version >= 1) reply["connectionToken"] = offer->connectionToken;

@@ -21,7 +21,7 @@
 #include "hub/HubClient.h"
 #include "net/ConnectionLimits.h"
 #include "net/TokenBucket.h"
-#include "signalr/HubProtocol.h"
+#include "platform/signalr/HubProtocol.h"
 
 namespace cr::hub {
 

@@ -29,9 +29,10 @@ struct AccountRow {
     bool administration = false;
 };
 
-// The pending e-mail confirmation of an account; code 0 means none is pending.
+// The pending e-mail confirmation of an account. The code itself is never kept: only its keyed
+// hash (Secrets::CodeHash); empty means none is pending.
 struct ConfirmationState {
-    int code = 0;
+    std::string codeHash;
     std::int64_t expires = 0;
     int wrongAttempts = 0;
     std::int64_t lastResend = 0;
@@ -48,5 +49,8 @@ struct ProgressDelta {
 };
 
 enum class BadgeKind { Pin, Stripe };
+
+// The ranks an operator grants; VIP and super-VIP last until a time, the others until taken.
+enum class Rank { Moderator, Vip, SuperVip, Administrator };
 
 }  // namespace cr::hub

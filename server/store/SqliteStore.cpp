@@ -34,6 +34,7 @@ CREATE TABLE IF NOT EXISTS accounts (
     administration INTEGER NOT NULL DEFAULT 0,
     last_time_credit INTEGER NOT NULL DEFAULT 0,
     code INTEGER NOT NULL DEFAULT 0,
+    code_hash TEXT NOT NULL DEFAULT '',
     code_expires INTEGER NOT NULL DEFAULT 0,
     code_attempts INTEGER NOT NULL DEFAULT 0,
     last_resend INTEGER NOT NULL DEFAULT 0);
@@ -100,14 +101,17 @@ struct SqliteStore::Statements {
           countAchievement(db, "UPDATE accounts SET achievements = achievements + 1 WHERE id = ?1"),
           setChatBlocking(db, "UPDATE accounts SET chat_blocking = ?2 WHERE id = ?1"),
           setModeration(db, "UPDATE accounts SET moderation = ?2 WHERE mail = ?1"),
+          setVip(db, "UPDATE accounts SET vip = ?2 WHERE mail = ?1"),
+          setSuperVip(db, "UPDATE accounts SET super_vip = ?2 WHERE mail = ?1"),
+          setAdministration(db, "UPDATE accounts SET administration = ?2 WHERE mail = ?1"),
           confirmation(db,
-                       "SELECT code, code_expires, code_attempts, last_resend "
+                       "SELECT code_hash, code_expires, code_attempts, last_resend "
                        "FROM accounts WHERE id = ?1"),
           setConfirmation(db,
-                          "UPDATE accounts SET code = ?2, code_expires = ?3, "
+                          "UPDATE accounts SET code_hash = ?2, code_expires = ?3, "
                           "code_attempts = ?4, last_resend = ?5 WHERE id = ?1"),
           markConfirmed(db,
-                        "UPDATE accounts SET confirmed = 1, code = 0, code_expires = 0, "
+                        "UPDATE accounts SET confirmed = 1, code_hash = '', code_expires = 0, "
                         "code_attempts = 0 WHERE id = ?1"),
           insertSession(db,
                         "INSERT OR REPLACE INTO sessions (credential_hash, account_id, "
@@ -125,9 +129,9 @@ struct SqliteStore::Statements {
           rollback(db, "ROLLBACK") {}
 
     SqliteStatement insertAccount, mailExists, nicenameExists, byMail, byId, addProgress, setPin,
-        setStripe, badges, unlock, countAchievement, setChatBlocking, setModeration, confirmation,
-        setConfirmation, markConfirmed, insertSession, pruneSessions, dropExpiredSessions,
-        sessionOwner, begin, commit, rollback;
+        setStripe, badges, unlock, countAchievement, setChatBlocking, setModeration, setVip,
+        setSuperVip, setAdministration, confirmation, setConfirmation, markConfirmed, insertSession,
+        pruneSessions, dropExpiredSessions, sessionOwner, begin, commit, rollback;
 };
 
 SqliteStore::SqliteStore(const std::string& path) {
@@ -143,6 +147,7 @@ SqliteStore::SqliteStore(const std::string& path) {
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=NORMAL");
         Execute(kSchema);
+        HashCodesOnly();
         statements_ = std::make_unique<Statements>(db_);
     } catch (...) {
         sqlite3_close(db_);
@@ -153,6 +158,14 @@ SqliteStore::SqliteStore(const std::string& path) {
 SqliteStore::~SqliteStore() {
     statements_.reset();
     sqlite3_close(db_);
+}
+
+void SqliteStore::HashCodesOnly() {
+    SqliteStatement columns(db_, "SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'code_hash'");
+    if (!columns.Any()) Execute("ALTER TABLE accounts ADD COLUMN code_hash TEXT NOT NULL DEFAULT ''");
+    // Stores of older hubs kept the code itself: those codes end, and their players ask for a
+    // new mail (the first resend is allowed at once).
+    Execute("UPDATE accounts SET code = 0 WHERE code != 0");
 }
 
 void SqliteStore::Execute(const char* sql) {
@@ -294,9 +307,14 @@ void SqliteStore::SetChatBlocking(int id, std::int64_t until) {
     statements_->setChatBlocking.Reset().Bind(1, id).Bind(2, until).Run();
 }
 
-bool SqliteStore::SetModeration(const std::string& mail, bool moderation) {
+bool SqliteStore::SetRank(const std::string& mail, Rank rank, std::int64_t value) {
     std::lock_guard lock(mutex_);
-    return statements_->setModeration.Reset().Bind(1, mail).Bind(2, moderation ? 1 : 0).Run() == 1;
+    auto& s = *statements_;
+    SqliteStatement& statement = rank == Rank::Moderator ? s.setModeration
+                                 : rank == Rank::Vip     ? s.setVip
+                                 : rank == Rank::SuperVip ? s.setSuperVip
+                                                          : s.setAdministration;
+    return statement.Reset().Bind(1, mail).Bind(2, value).Run() == 1;
 }
 
 ConfirmationState SqliteStore::Confirmation(int id) {
@@ -304,7 +322,7 @@ ConfirmationState SqliteStore::Confirmation(int id) {
     auto& s = statements_->confirmation.Reset().Bind(1, id);
     ConfirmationState state;
     if (s.Step()) {
-        state.code = Narrow(s.Int(0));
+        state.codeHash = s.String(0);
         state.expires = s.Int(1);
         state.wrongAttempts = Narrow(s.Int(2));
         state.lastResend = s.Int(3);
@@ -317,7 +335,7 @@ void SqliteStore::SetConfirmation(int id, const ConfirmationState& state) {
     std::lock_guard lock(mutex_);
     statements_->setConfirmation.Reset()
         .Bind(1, id)
-        .Bind(2, state.code)
+        .Bind(2, state.codeHash)
         .Bind(3, state.expires)
         .Bind(4, state.wrongAttempts)
         .Bind(5, state.lastResend)

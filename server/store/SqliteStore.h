@@ -30,7 +30,7 @@ public:
     std::vector<int> UnlockedBadges(int id, BadgeKind kind) override;
     bool UnlockBadge(int id, BadgeKind kind, int badgeId) override;
     void SetChatBlocking(int id, std::int64_t until) override;
-    bool SetModeration(const std::string& mail, bool moderation) override;
+    bool SetRank(const std::string& mail, Rank rank, std::int64_t value) override;
     ConfirmationState Confirmation(int id) override;
     void SetConfirmation(int id, const ConfirmationState& state) override;
     void MarkConfirmed(int id) override;
@@ -41,6 +41,8 @@ private:
     struct Statements;
 
     void Execute(const char* sql);
+    // Brings a store of an older hub to keeping confirmation codes only as hashes.
+    void HashCodesOnly();
     std::optional<AccountRow> ReadAccount(SqliteStatement& statement);
     // With the lock held.
     std::vector<int> BadgesLocked(int id, BadgeKind kind);

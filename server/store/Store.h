@@ -59,8 +59,9 @@ public:
 
     // Chat bans: the Unix time until which the account may not write (its ChatBlocking).
     virtual void SetChatBlocking(int id, std::int64_t until) = 0;
-    // Grants or takes the moderator rank; false when no account has the address.
-    virtual bool SetModeration(const std::string& mail, bool moderation) = 0;
+    // Grants or takes a rank: for VIP and super-VIP `value` is the Unix time it lasts until (0
+    // takes it), for the others 1 or 0. False when no account has the address.
+    virtual bool SetRank(const std::string& mail, Rank rank, std::int64_t value) = 0;
 
     virtual ConfirmationState Confirmation(int id) = 0;
     virtual void SetConfirmation(int id, const ConfirmationState& state) = 0;

@@ -3,13 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "log/Log.h"
 #include "net/HttpRoutes.h"
-#include "net/TokenBucket.h"
+#include "net/AddressRate.h"
 #include "store/Store.h"
 #include "web/PromoCodes.h"
 
@@ -22,25 +20,6 @@ constexpr const char* kPrefix = "promo\n";
 HttpReply Refused(const std::string& text) {
     return {200, "text/plain; charset=utf-8", PromoReplyBody(true, text, 0, "", 0, 0)};
 }
-
-// One bucket per remote address; full buckets are forgotten when the map grows large.
-class AttemptLimiter {
-public:
-    explicit AttemptLimiter(PromoAttempts limits) : limits_(limits) {}
-
-    bool Allow(const std::string& address) {
-        std::lock_guard lock(mutex_);
-        const auto now = TokenBucket::Clock::now();
-        if (buckets_.size() > 10000) buckets_.clear();
-        auto [it, added] = buckets_.try_emplace(address, limits_.perMinute / 60.0, limits_.burst);
-        return it->second.Take(now);
-    }
-
-private:
-    PromoAttempts limits_;
-    std::mutex mutex_;
-    std::map<std::string, TokenBucket> buckets_;
-};
 
 }  // namespace
 
@@ -57,7 +36,7 @@ std::string PromoReplyBody(bool error, const std::string& errorText, int id,
 
 void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int64_t()> clock,
                    PromoAttempts attempts) {
-    auto limiter = std::make_shared<AttemptLimiter>(attempts);
+    auto limiter = std::make_shared<AddressRate>(attempts.perMinute / 60.0, attempts.burst);
     routes.Add(
         "POST", "/kestrel/chekpromo.php",
         [&codes, clock = std::move(clock), limiter](const HttpRequest& request) -> HttpReply {

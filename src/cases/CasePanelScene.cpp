@@ -3,13 +3,13 @@
 
 #include "cases/CaseBttn.h"
 #include "cases/CaseCards.h"
+#include "cases/CaseOddsPanel.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
 #include "cases/PrizeReveal.h"
 #include "cases/ScrollScript.h"
 #include "items/ChildDestroy.h"
 #include "items/Drop.h"
-#include "ui/Language.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/AudioSource.h"
@@ -17,6 +17,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/UIGradient.h"
+#include "ui/Language.h"
 #include "ui/Ui.h"
 
 namespace cr {
@@ -90,6 +91,10 @@ void BuildRollView(OpenCase& roll, GameObject& panel) {
     tip.rect().rotation = 45;
     strip.arrow = {line.AddComponent<Image>(ui::kAccent, 3),
                    tip.AddComponent<Image>(ui::kAccent, 4)};
+
+    Button& skip = TextButton(view, "Skip", "Пропустить", "Skip", ui::ButtonStyle::Ghost,
+                              [&strip] { strip.Skip(); });
+    skip.gameObject().rect().Place({0.5f, 0}, {0, 30}, {420, 110}, {0.5f, 0});
     view.SetActive(false);
     roll.prefabsDrop = StripCell();
 }
@@ -151,6 +156,7 @@ void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
     auto& reveal = dimmer.AddComponent<PrizeReveal>();
     reveal.target = box;
     reveal.glow = frame.GetComponent<Image>();
+    reveal.dimmer = dimmer.GetComponent<Image>();
     dimmer.SetActive(false);
 }
 
@@ -174,6 +180,7 @@ OpenCase& BuildCasePanel(GameObject& parent) {
     BuildCaseView(roll, panel);
     BuildRollView(roll, panel);
     BuildContents(panel);
+    BuildOddsPanel(roll, panel);
     BuildPrizePanel(roll, panel);
     panel.SetActive(false);
     return roll;

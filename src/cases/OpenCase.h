@@ -14,6 +14,7 @@
 namespace cr {
 
 class Connector;
+struct PlayerChange;
 class Image;
 class Items;
 class Text;
@@ -79,10 +80,12 @@ class OpenCase : public Component {
     void OnDisable() override;
 
   private:
+    void RecordLuck(GameObject& prize);
     // Fills one cell of the strip from the draw `r`.
     void FillCell(GameObject& cell, int index, int r);
-    // Pays `amount` for the prize on the panel and closes the result: the one sale path.
-    void SellPrize(float amount);
+    // The prize on the panel kept or sold in one operation, then the result closed; a prize
+    // whose operation could not be saved stays on the panel.
+    void SettlePrize(PlayerChange prize);
     // Found on "ItemsList" when the panel wakes, or sooner: the case list colours the contents
     // before the panel is first shown.
     const Items* catalogue();

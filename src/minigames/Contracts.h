@@ -64,7 +64,8 @@ class Contracts : public Component {
   private:
     void ShowMessage(const char* name);
     void RefreshSum();
-    bool SpendMarkedSkins(Inventory& inventory);
+    // The saved ids of the marked cards.
+    std::vector<int> MarkedSkins() const;
     void OfferReward(bool offered);
 
     Ref<Items> item;

@@ -52,7 +52,8 @@ class SystemsCraft : public Component {
 
   private:
     void ShowPanel(const char* name, bool active);
-    bool SpendSlot(Inventory& inventory, std::size_t slot);
+    // The saved id of the card in `slot`, or 0.
+    int SlotSavedId(std::size_t slot) const;
     int SlotSkin(std::size_t slot) const;
 
     Ref<Items> item;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "items/Coins.h"
+#include "items/Inventory.h"
+#include "items/LuckLedger.h"
 #include "ui/Language.h"
 #include "ui/NumberText.h"
 #include "minigames/Arrow.h"
+#include "minigames/MiniGamesLookup.h"
 #include "minigames/RouletteTwich.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -45,8 +47,9 @@ void Twich::Settle() {
     GameObject* stop = arrow ? arrow->color.get() : nullptr;
     // No sector recorded (the pointer found none) counts as a stop on no colour: a loss.
     const bool win = stake && stop && stop->name() == stake->colorName;
+    float payout = 0;
     if (win) {
-        const float payout = Payout(stop->name(), stake->price);
+        payout = Payout(stop->name(), stake->price);
         const Color green{0, 1, 0, 1};
         if (auto* headline = WinEndLose[0].get()) {
             headline->gameObject().SetActive(true);
@@ -58,17 +61,18 @@ void Twich::Settle() {
             amount->SetText((russian ? "вам зачислено " : "you enrolled ") + MoneyText(payout));
             amount->color = green;
         }
-        GameObject* camera = scene().Find("Camera");
-        if (auto* coins = camera ? camera->GetComponent<Coins>() : nullptr)
-            coins->AddCoins(payout);
-        else
-            services().log.Error("roulette: no wallet on \"Camera\", a win of " +
-                                 MoneyText(payout) + " was not paid");
     } else if (auto* headline = WinEndLose[0].get()) {
         headline->gameObject().SetActive(true);
         headline->SetText(russian ? "вы проиграли" : "you lost");
         headline->color = {1, 0, 0, 1};
     }
+    // The win, or nothing, settles the spin's record.
+    PlayerChange settled = MakeChange("roulette", {}, {}, payout);
+    if (Inventory* inventory = FindInventory(scene()))
+        inventory->SettleRoll(settled);
+    else
+        services().log.Error("roulette: no inventory store, the spin was not settled");
+    if (stake) RecordPlay(scene(), LuckLedger::kRoulette, stake->price, payout);
     twich = false;
     stake.reset();
     if (rouletteTwich) {

@@ -7,6 +7,7 @@
 #include "items/Coins.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
+#include "items/LuckLedger.h"
 #include "minigames/MiniGamesScene.h"
 #include "online/Connector.h"
 #include "online/OnlineScene.h"
@@ -20,8 +21,10 @@
 #include "shell/AdvertisingScene.h"
 #include "shell/DailyRewardScene.h"
 #include "shell/LoadScreen.h"
+#include "shell/LuckScene.h"
 #include "shell/MenuShell.h"
 #include "shell/PromoCodeScene.h"
+#include "shell/SettingsRow.h"
 #include "shell/SettingsScene.h"
 #include "shell/ShellContent.h"
 
@@ -74,6 +77,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     BuildCasesSection(shell, cases, connector);
     InventorySection inventory = BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
+    BuildLuckPanel(shell, items.coins->gameObject().AddComponent<LuckLedger>());
     // Entering the Profile section shows the profile when online, else the login.
     auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton");
     if (profile)
@@ -94,8 +98,8 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
         return error;
     // The promo code row goes under the last row of the settings list.
     PromokodInternet& promo = BuildPromoCodes(*shell.canvas, *shell.modals, web);
-    if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("List"))
-        BuildPromoCodePanel(*list, promo, 7);
+    if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("Viewport/List"))
+        BuildPromoCodePanel(*list, promo, kPromoCodeRow);
     AdsObjects ads = BuildAdvertising(
         shell, items.coins->gameObject(),
         {config.adAppKey, config.privacyUrl, config.groupUrl, config.storeAppId, config.timeVote});

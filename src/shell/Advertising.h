@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "items/RewardedVideos.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/ads/AdNetwork.h"
@@ -15,7 +16,7 @@ class GameObject;
 // for 5 coins, a doubled inventory sale or a doubled prize sale. The network only reports that
 // a video was closed; the reward is paid by the next frame here, after a video watched to the
 // end, and never otherwise.
-class Advertising : public Component, public RewardedVideoListener {
+class Advertising : public Component, public RewardedVideoListener, public RewardedVideos {
 public:
     static constexpr float kVideoReward = 5;
 
@@ -23,9 +24,9 @@ public:
     void ShowRewardedVideo(bool modifi);
     // The prize panel's doubled sale: `amount` coins after a watched video. With `sell`, the
     // prize's own sale pays them, so the prize leaves only when it is paid.
-    void SellX2Reward(float amount, std::function<void(float amount)> sell = {});
+    void SellX2Reward(float amount, std::function<void(float amount)> sell = {}) override;
     // A video whose reward is `reward` itself (the contract's second copy).
-    void RewardedVideoFor(std::function<void()> reward);
+    void RewardedVideoFor(std::function<void()> reward) override;
     // Opens the maker's group page.
     void VkGroups();
     // Subscribed to the consent answer: starts the network with it.

@@ -160,11 +160,12 @@ AdPlayer& BuildPlayer(Scene& scene) {
     return player;
 }
 
-// The row under the promo code's in the settings list.
+// The last row of the settings list.
 void BuildGroupRow(MenuShell& shell, Advertising& ads) {
-    GameObject* list = shell.sections[MenuShell::kSettings]->Find("List");
+    GameObject* list = shell.sections[MenuShell::kSettings]->Find("Viewport/List");
     if (!list) return;
-    GameObject& controls = SettingsRow(*list, 8, "GroupPage", "Сообщество", "Community");
+    GameObject& controls =
+        SettingsRow(*list, kGroupPageRow, "GroupPage", "Сообщество", "Community");
     Button& open =
         ui::MakeButton(controls, "OpenGroup", "Our group", ui::ButtonStyle::Secondary, ui::kSmall);
     open.rect().Place({1, 0.5f}, {0, 0}, {400, 96}, {1, 0.5f});

@@ -34,7 +34,9 @@ void PromokodInternet::ChekKodStart() {
 
 Routine PromokodInternet::Check() {
     const auto request = request_;
-    co_await WaitUntil([request] { return request->done(); });
+    // Named, not a temporary in the co_await: GCC 12 would destroy the lambda twice.
+    WaitCondition answered = WaitUntil([request] { return request->done(); });
+    co_await answered;
     if (!request->ok()) {
         Show(1, request->error());
     } else {

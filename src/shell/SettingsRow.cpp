@@ -13,6 +13,10 @@ constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 380;
 
 }  // namespace
 
+float SettingsListHeight() {
+    return static_cast<float>(kSettingsRowCount) * (kRowHeight + kRowGap) + 160;
+}
+
 GameObject& SettingsRow(GameObject& list, int index, const char* name, const char* ru,
                         const char* en) {
     GameObject& row = list.AddChild(name);

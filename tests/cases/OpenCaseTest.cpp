@@ -214,7 +214,8 @@ TEST_F(OpenCaseTest, APrizeTheFileCannotTakeStaysOnThePanelToBeSold) {
 // The doubled sale with rewarded videos on "Camera" and a player for their spots.
 class DoubledSaleTest : public OpenCaseTest {
 protected:
-    DoubledSaleTest() {
+    void SetUp() override {
+        OpenCaseTest::SetUp();
         auto scripted = std::make_unique<test::ScriptedAdNetwork>();
         network = scripted.get();
         services->SetAds(std::move(scripted));

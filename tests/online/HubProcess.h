@@ -1,7 +1,8 @@
 #pragma once
 
 // The real hub service for integration tests: `caseroll-hub` started as a child process on a
-// free loopback port, with its store and outbox in a temporary folder that goes with it.
+// free loopback port, with its store and outbox in a temporary folder that goes with it. The hub
+// ends with the object, or with the test process (the thread that started it) if that dies first.
 
 #include <sys/types.h>
 
@@ -24,6 +25,7 @@ class HubProcess {
 
     // Empty once the hub answers on its port; otherwise why it does not.
     const std::string& error() const { return error_; }
+    pid_t pid() const { return pid_; }
     std::string Url() const;
     // "sqlite:PATH" of its store, for tools run beside it.
     std::string Store() const { return "sqlite:" + (dir_ / "hub.sqlite").string(); }

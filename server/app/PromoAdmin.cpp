@@ -1,4 +1,4 @@
-#include "web/PromoAdmin.h"
+#include "app/PromoAdmin.h"
 
 #include <CLI/CLI.hpp>
 
