@@ -63,6 +63,18 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "(repeatable; the hub may be running; same as rank grant MAIL moderator)");
     app.add_option("--revoke-moderator", options.revokeModerator,
                    "Take the chat moderator rank from this account, then exit (repeatable)");
+    std::string ads = "on";
+    app.add_option("--ads", ads, "Rewarded videos: on, or off (every request gets no fill)")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"on", "off"}));
+    std::vector<std::string> appKeys;
+    app.add_option("--ad-app-key", appKeys,
+                   "An application key the ad service fills for, 48 hexadecimal characters "
+                   "(repeatable; default: the game's own)")
+        ->check([](const std::string& key) {
+            return AdService::WellFormedKey(key) ? std::string()
+                                                 : "expected 48 hexadecimal characters";
+        });
     app.set_version_flag("--version", "caseroll-hub " CASEROLL_VERSION);
     // The service's options file (KEY = VALUE lines named as the options without their dashes).
     app.set_config("--config", "", "Read options from this file first (KEY = \"VALUE\" lines)");
@@ -72,6 +84,8 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         exitCode = app.exit(e);
         return std::nullopt;
     }
+    options.ads.enabled = ads == "on";
+    options.ads.appKeys.insert(appKeys.begin(), appKeys.end());
     auto colon = listen.rfind(':');
     int port = -1;
     if (colon != std::string::npos) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdService.h"
 #include "auth/PasswordHasher.h"
 #include "hub/HubSettings.h"
 #include "net/ConnectionLimits.h"
@@ -28,6 +29,9 @@ struct HubOptions {
     std::string tlsCertificate;  // PEM; with tlsKey the port speaks TLS
     std::string tlsKey;
     HubSettings settings;
+    // Rewarded videos: on or off, the application keys served (empty: the game's own).
+    AdSettings ads;
+    std::string adContent;  // the cases and skins the house ads show; empty: content/ of the build
     ConnectionLimits limits;
     PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
     int hashSlots = 4;       // argon2id hashes at once, each about 64 MB

@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "InstallDirs.h"
+#include "ads/AdRoutes.h"
+#include "ads/AdService.h"
 #include "auth/Secrets.h"
 #include "badges/BadgeBook.h"
 #include "cluster/RedisBackplane.h"
@@ -19,7 +22,6 @@
 #include "mail/SmtpMailer.h"
 #include "net/HubServer.h"
 #include "store/OpenStore.h"
-#include "InstallDirs.h"
 #include "web/PromoCodes.h"
 #include "web/PromoRoute.h"
 #include "web/SkinRoute.h"
@@ -38,6 +40,14 @@ fs::path DefaultDataDir() {
         return fs::path(home) / ".local" / "share" / "caseroll-hub";
     }
     return fs::path("caseroll-hub-data");
+}
+
+// A hub whose content cannot be read still serves; it has no spots to fill.
+HouseAdMaker LoadAdMaker(const std::string& contentDir) {
+    HouseAdMaker maker;
+    if (auto error = maker.Load(contentDir); !error.empty())
+        Log::Warn("ads: no house ads to fill: " + error);
+    return maker;
 }
 
 std::unique_ptr<Mailer> MakeMailer(const HubOptions& options) {
@@ -105,6 +115,9 @@ HubOptions ResolveDefaults(HubOptions options) {
     if (options.catalogue.empty())
         options.catalogue = (ShareDir("caseroll-hub") / "content" / "catalogue.json").string();
     if (options.skins.empty()) options.skins = (ShareDir("caseroll-hub") / "skins").string();
+    if (options.adContent.empty())
+        options.adContent = (ShareDir("caseroll-hub") / "content").string();
+    if (options.ads.appKeys.empty()) options.ads.appKeys.insert(CASEROLL_AD_APP_KEY);
     if (!options.settings.clock) {
         options.settings.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -128,6 +141,7 @@ struct HubService::Parts {
           mailer(MakeMailer(options)),
           hasher(options.hashCost, options.hashSlots),
           backplane(MakeBackplane(options.redis, online)),
+          ads(options.ads, LoadAdMaker(options.adContent)),
           hub({*store, hasher, *mailer, badges, online, options.settings}),
           server(hub, {options.limits, options.networkThreads, options.hashSlots,
                        options.tlsCertificate, options.tlsKey,
@@ -139,6 +153,7 @@ struct HubService::Parts {
     BadgeBook badges;
     std::unique_ptr<Mailer> mailer;
     PasswordHasher hasher;
+    AdService ads;
     OnlineRegistry online;
     std::unique_ptr<RedisBackplane> backplane;
     Hub hub;
@@ -158,6 +173,7 @@ HubService::HubService(HubOptions options) {
     AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock,
                   o.settings.codeKey);
     AddSkinRoutes(parts_->server.Routes(), o.catalogue, o.skins);
+    AddAdRoutes(parts_->server.Routes(), parts_->ads);
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +

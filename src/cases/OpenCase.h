@@ -14,6 +14,7 @@
 namespace cr {
 
 class Connector;
+struct PlayerChange;
 class Image;
 class Items;
 class Text;
@@ -46,6 +47,9 @@ class OpenCase : public Component {
     void Win(GameObject& y);
     // The prize panel's controls: sell the prize (true) or keep it in the inventory (false).
     void SellEndSaveDrop(bool sellLeave);
+    // The prize panel's doubled sale: twice the price after a watched rewarded video. The
+    // prize stays on the panel until that video pays it.
+    void SellX2();
     // The prize's new inventory entry; advances the saved-id counter.
     pugi::xml_document GetElement();
     // Back to the case view: prize panel hidden, strip emptied, controls interactive.
@@ -79,6 +83,9 @@ class OpenCase : public Component {
     void RecordLuck(GameObject& prize);
     // Fills one cell of the strip from the draw `r`.
     void FillCell(GameObject& cell, int index, int r);
+    // The prize on the panel kept or sold in one operation, then the result closed; a prize
+    // whose operation could not be saved stays on the panel.
+    void SettlePrize(PlayerChange prize);
     // Found on "ItemsList" when the panel wakes, or sooner: the case list colours the contents
     // before the panel is first shown.
     const Items* catalogue();

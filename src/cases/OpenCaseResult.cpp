@@ -8,11 +8,12 @@
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "items/LuckLedger.h"
-#include "ui/NumberText.h"
+#include "items/RewardedVideos.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 
@@ -44,7 +45,8 @@ void OpenCase::RecordLuck(GameObject& prize) {
     auto* card = prize.GetComponent<Drop>();
     if (!ledger || !card || !catalogue()) return;
     std::vector<int> contents;
-    for (const auto* group : Groups()) contents.insert(contents.end(), group->begin(), group->end());
+    for (const auto* group : Groups())
+        contents.insert(contents.end(), group->begin(), group->end());
     ledger->CaseOpened(pricentCase, card->idItems,
                        ComputeCaseOdds(contents, *catalogue(), pricentCase).byRarity);
 }
@@ -61,15 +63,35 @@ void OpenCase::SellEndSaveDrop(bool sellLeave) {
         services().log.Error("case panel: no prize to sell or keep");
         return CloseResult();
     }
+    const float price = catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
+    SettlePrize(sellLeave ? MakeChange("prize", {}, {}, price)
+                          : MakeChange("prize", {}, {{0, card->idItems}}));
+}
+
+void OpenCase::SettlePrize(PlayerChange prize) {
+    // A prize already kept or sold is not settled again.
+    if (!winObj.PanelWinDrop || !winObj.PanelWinDrop->activeSelf()) return;
+    GameObject* camera = scene().Find("Camera");
+    auto* inventory = camera ? camera->GetComponent<Inventory>() : nullptr;
+    if (!inventory) return services().log.Error("case panel: no inventory store on \"Camera\"");
     // A prize the file could not take stays on the panel (the store has told the player), so
     // it can still be sold or kept instead of being lost.
-    auto* inventory = camera->GetComponent<Inventory>();
-    if (!inventory) return services().log.Error("case panel: no inventory store on \"Camera\"");
-    const float price = catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
-    PlayerChange prize = sellLeave ? MakeChange("prize", {}, {}, price)
-                                   : MakeChange("prize", {}, {{0, card->idItems}});
     if (inventory->SettleRoll(prize) == Inventory::Outcome::NotSaved) return;
     CloseResult();
+}
+
+void OpenCase::SellX2() {
+    auto* card = winObject ? winObject->GetComponent<Drop>() : nullptr;
+    GameObject* camera = scene().Find("Camera");
+    auto* ads = camera ? camera->GetComponent<RewardedVideos>() : nullptr;
+    if (!card || !catalogue() || !catalogue()->Contains(card->idItems) || !ads) {
+        services().log.Error("case panel: no prize or no rewarded videos for the doubled sale");
+        return;
+    }
+    const float price = catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
+    ads->SellX2Reward(price + price, [self = Ref<OpenCase>(this)](float amount) {
+        if (self) self->SettlePrize(MakeChange("prize", {}, {}, amount));
+    });
 }
 
 void OpenCase::CloseResult() {

@@ -5,13 +5,14 @@
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "items/LuckLedger.h"
-#include "ui/Language.h"
+#include "items/RewardedVideos.h"
 #include "minigames/ContractsRules.h"
 #include "minigames/MiniGamesLookup.h"
 #include "online/Connector.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 
@@ -55,7 +56,7 @@ void Contracts::ContractsGo() {
     // The marked skins go and the result comes in one operation.
     PlayerChange contract = MakeChange("contract", MarkedSkins(), {{0, result}});
     if (inventory->Commit(contract) == Inventory::Outcome::NotSaved) return;
-    rewardOffered = true;
+    OfferReward(true);
     TrueEndFalseWinPanel(true);
     win.Show(*item, result);
     ReportGame(profil.get(), EnumUpdate::Contracts);
@@ -80,8 +81,23 @@ void Contracts::RewardX2() {
     Inventory* inventory = FindInventory(scene());
     if (!inventory || !inventory->SaveInventory(GetElement(idItemsContrack[index]).first_child()))
         return;
-    rewardOffered = false;
+    OfferReward(false);
     TrueEndFalseWinPanel(true);
+}
+
+void Contracts::WatchForRewardX2() {
+    if (!rewardOffered) return;
+    GameObject* camera = scene().Find("Camera");
+    auto* ads = camera ? camera->GetComponent<RewardedVideos>() : nullptr;
+    if (!ads) return services().log.Error("contracts: no rewarded videos on \"Camera\"");
+    ads->RewardedVideoFor([self = Ref<Contracts>(this)] {
+        if (self) self->RewardX2();
+    });
+}
+
+void Contracts::OfferReward(bool offered) {
+    rewardOffered = offered;
+    if (rewardControl) rewardControl->SetActive(offered);
 }
 
 void Contracts::TrueEndFalseWinPanel(bool x) {
@@ -103,7 +119,7 @@ void Contracts::OnDisable() {
     trueDrop = 0;
     amountContract = 0;
     idItemsContrack.clear();
-    rewardOffered = false;
+    OfferReward(false);
     TrueEndFalseWinPanel(false);
     if (!erorContractPanel) return;
     if (GameObject* panel = erorContractPanel->FindChild("Panel"))

@@ -36,6 +36,8 @@ class Contracts : public Component {
     void ContractsGo();
     // One more copy of the last result; offered once per contract, as a rewarded video's reward.
     void RewardX2();
+    // The result panel's control: a rewarded video whose reward is RewardX2.
+    void WatchForRewardX2();
     // x true: the result panel instead of the selection screen; false: the reverse.
     void TrueEndFalseWinPanel(bool x);
     // A new inventory entry for the skin, with the next saved id.
@@ -45,6 +47,8 @@ class Contracts : public Component {
     Ref<GameObject> contentPanel;  // the picker: its children are the cards
     Ref<Text> pricentText;
     WinDropContract win;
+    // Offers WatchForRewardX2; shown while the last contract's reward is open.
+    Ref<GameObject> rewardControl;
     // Its child "Panel" holds the messages "TextEror1" (too few skins), "TextEror2" (sum out of
     // range) and "TextEror3" (no catalogue skin is priced near the sum).
     Ref<GameObject> erorContractPanel;
@@ -62,6 +66,7 @@ class Contracts : public Component {
     void RefreshSum();
     // The saved ids of the marked cards.
     std::vector<int> MarkedSkins() const;
+    void OfferReward(bool offered);
 
     Ref<Items> item;
     bool rewardOffered = false;  // the last contract's doubled reward is still open

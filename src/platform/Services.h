@@ -10,6 +10,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/store/Prefs.h"
 
 namespace cr {
@@ -35,6 +36,9 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     AudioDevice& audio() { return *audio_; }
     void SetAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+    // The ad network; a build without one never has a video to show.
+    AdNetwork& ads() { return *ads_; }
+    void SetAds(std::unique_ptr<AdNetwork> ads) { ads_ = std::move(ads); }
 
 private:
     Services() = default;
@@ -42,6 +46,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Prefs> plainPrefs_;
     std::unique_ptr<AudioDevice> audio_ = std::make_unique<SilentAudio>();
+    std::unique_ptr<AdNetwork> ads_ = std::make_unique<OfflineAdNetwork>();
 };
 
 }  // namespace cr

@@ -20,6 +20,8 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "shell/Advertising.h"
+#include "shell/AdvertisingScene.h"
 #include "shell/DailyRewardScene.h"
 #include "shell/InspectionScene.h"
 #include "shell/LoadScreen.h"
@@ -31,9 +33,7 @@
 #include "shell/ShellContent.h"
 
 namespace cr {
-namespace {
 
-// "scheme://host[:port]" of the web server, without a trailing slash.
 std::string WebOrigin(const SceneConfig& config) {
     if (!config.webUrl.empty()) {
         std::string url = config.webUrl;
@@ -63,6 +63,10 @@ void AddInspectControls(InventorySection& inventory, OpenCase& prize, Inspection
 }  // namespace
 
 std::string DefaultContentDir() { return (ShareDir("caseroll") / "content").string(); }
+
+std::string BuiltAdAppKey() {
+    return CASEROLL_AD_APP_KEY;
+}
 
 // Service objects first: they wake (in tree order) before the screens that use them.
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
@@ -119,6 +123,11 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
         BuildPromoCodePanel(*list, promo, kPromoCodeRow);
     InspectionOpener& inspection = BuildInspection(*shell.modals, *items.items, web + "/skins/");
     AddInspectControls(inventory, *casesSection.panel, inspection);
+    AdsObjects ads = BuildAdvertising(
+        shell, items.coins->gameObject(),
+        {config.adAppKey, config.privacyUrl, config.groupUrl, config.storeAppId, config.timeVote});
+    OfferDoubledSale(inventory,
+                     [&advertising = *ads.advertising] { advertising.ShowRewardedVideo(true); });
     AddComingSoonPanels(shell);
     return {};
 }

@@ -7,7 +7,7 @@ class GameObject;
 // Where the rows of the settings list go, top to bottom.
 enum SettingsRowIndex {
     kSoundRow, kMusicRow, kBackgroundRow, kLanguageRow, kFrameRateRow, kFpsCounterRow, kAvatarRow,
-    kPromoCodeRow, kQuickOpenRow, kReducedMotionRow, kSettingsRowCount
+    kPromoCodeRow, kQuickOpenRow, kReducedMotionRow, kGroupPageRow, kSettingsRowCount
 };
 // How tall the list is with every row and the quit button under them.
 float SettingsListHeight();

@@ -30,7 +30,7 @@ wait 0.1
 expect /Canvas/Modals/SellingWindow active true
 expect /Canvas/Modals/SellingWindow/Panel/Name text $(skin 12 name)
 expect /Canvas/Modals/SellingWindow/Panel/Price text $(skin 12 price)
-expect /Canvas/Modals/SellingWindow/Panel/SellX2 active false
+expect /Canvas/Modals/SellingWindow/Panel/SellX2 active true
 click Sell
 wait 0.1
 expect /Canvas/Modals/SellingWindow active false

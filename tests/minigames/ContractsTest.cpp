@@ -161,11 +161,11 @@ TEST_F(ContractsTest, TheDoubledRewardAddsOneCopyOncePerContract) {
     EXPECT_EQ(Entries().size(), 3u) << "no contract yet";
     for (std::size_t i = 0; i < 3; ++i) PressCard(*Cards(kPicker)[i]);
     Press(kSign);
-    EXPECT_FALSE(Shown(std::string(kScreen) + "/PanelWinDrop/RewardX2"))
-        << "until rewarded videos exist";
+    EXPECT_TRUE(Shown(std::string(kScreen) + "/PanelWinDrop/RewardX2"));
     contracts->RewardX2();
     contracts->RewardX2();
     EXPECT_THAT(Entries(), ElementsAre("5:9", "6:9"));
+    EXPECT_FALSE(Shown(std::string(kScreen) + "/PanelWinDrop/RewardX2")) << "paid once";
 }
 
 // One failed step of the file writes (EIO), wherever it falls, spends none of the marked skins
