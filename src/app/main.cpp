@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
                    "(default: the hub's server)")
         ->check(isUrl);
     app.add_option("--content", options.scene.contentDir, "The content folder");
+    app.add_option("--time-vote", options.scene.timeVote,
+                   "Seconds of play between two prompts to rate the game")
+        ->check(CLI::PositiveNumber);
     app.add_option("--art", options.art, "The folder of generated pictures and sounds");
     app.set_version_flag("--version", "caseroll " CASEROLL_VERSION);
     CLI11_PARSE(app, argc, argv);

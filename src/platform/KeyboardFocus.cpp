@@ -41,7 +41,7 @@ GameObject* LastOpen(GameObject& parent, bool dimmersOnly) {
 
 const std::vector<std::string>& KeyboardFocus::CloseNames() {
     static const std::vector<std::string> names = {"Close", "CloseButton", "Back", "Ok",
-                                                   "OkButton", "LaterButton", "Done"};
+                                                   "OkButton", "Later", "LaterButton", "Done"};
     return names;
 }
 

@@ -45,6 +45,8 @@ std::string WebOrigin(const SceneConfig& config) {
     return (hub->Secure() ? "https://" : "http://") + hub->Authority();
 }
 
+namespace {
+
 // "Inspect" on the pictures of the selling window and of the prize panel.
 void AddInspectControls(InventorySection& inventory, OpenCase& prize, InspectionOpener& opener) {
     if (GameObject* frame = inventory.sellingWindow ? inventory.sellingWindow->Find("Panel/Frame") : nullptr) {
