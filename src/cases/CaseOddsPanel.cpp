@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cases/OpenCase.h"
+#include "items/CloseControl.h"
 #include "items/Drop.h"
 #include "items/Items.h"
 #include "platform/LayoutGroup.h"
@@ -121,13 +122,7 @@ CaseOddsList& BuildOddsPanel(OpenCase& roll, GameObject& panel) {
     list.summary = ui::Label(box, "Summary", "", ui::kBody, TextAlign::Center, ui::kAccent, true);
     list.summary->gameObject().rect().Place({0.5f, 0}, {0, 200}, {860, 110}, {0.5f, 0});
 
-    Button& close = ui::MakeButton(box, "Close", "Close", ui::ButtonStyle::Secondary);
-    close.Label()->gameObject().AddComponent<Language>("Закрыть", "Close");
-    close.gameObject().rect().Place({0.5f, 0}, {0, 50}, {420, 124}, {0.5f, 0});
-    close.AddListener([&dimmer] {
-        Drop::PlayClick(dimmer.scene());
-        dimmer.SetActive(false);
-    });
+    AddCloseControl(box, dimmer);
     dimmer.SetActive(false);
 
     // The odds of the case on view, worked out from the groups the case list filled.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "items/CloseControl.h"
 #include "items/Drop.h"
 #include "items/Items.h"
 #include "items/LuckLedger.h"
@@ -191,13 +192,7 @@ GameObject& BuildLuckPanel(MenuShell& shell, LuckLedger& ledger) {
     title.gameObject().AddComponent<Language>("Моя удача", "My luck");
     GameObject& body = ui::Fill(box, "Body", 40, 200, 40, 130);
 
-    Button& close = ui::MakeButton(box, "Close", "Close", ui::ButtonStyle::Secondary);
-    close.Label()->gameObject().AddComponent<Language>("Закрыть", "Close");
-    close.gameObject().rect().Place({0.5f, 0}, {0, 50}, {420, 124}, {0.5f, 0});
-    close.AddListener([&dimmer] {
-        Drop::PlayClick(dimmer.scene());
-        dimmer.SetActive(false);
-    });
+    AddCloseControl(box, dimmer);
     dimmer.SetActive(false);
 
     GameObject& section = *shell.sections[MenuShell::kProfile];
