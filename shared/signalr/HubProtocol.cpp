@@ -10,9 +10,21 @@ std::string Record(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace) + kRecordSeparator;
 }
 
+// Deeper than any record of ours. A deeper one is refused as malformed: the parser itself keeps
+// its own stack, but copying or writing such a value recurses once a level, and a record of the
+// size limit could nest deep enough to overrun a network thread's stack.
+constexpr int kMaxDepth = 64;
+
 Json ParseObject(std::string_view record) {
-    Json json = Json::parse(record, nullptr, false);
-    return json.is_object() ? json : Json();
+    bool tooDeep = false;
+    Json json = Json::parse(
+        record,
+        [&tooDeep](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    return json.is_object() && !tooDeep ? json : Json();
 }
 
 bool ReadInt(const Json& value, int& out) {

@@ -97,9 +97,12 @@ TEST_F(ConnectionTest, HandshakeAndRecordsMayShareAFrame) {
 }
 
 TEST_F(ConnectionTest, MalformedRecordsCloseWithTheProtocolsCloseMessage) {
-    for (std::string record : {R"({"type":1,"target":"Authorization","arguments":[)",
+    for (std::string record : std::vector<std::string>{R"({"type":1,"target":"Authorization","arguments":[)",
                                R"("just a string")", R"({"target":"Authorization"})",
-                               R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})"}) {
+                               R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})",
+                               // Deep nesting within the size limit.
+                               R"({"type":1,"target":"Registration","arguments":[)" +
+                                   std::string(10000, '[') + std::string(10000, ']') + "]}"}) {
         auto client = Connect();
         client->SendText(record + kSeparator);
         auto close = client->NextNonPing();
@@ -119,9 +122,6 @@ TEST_F(ConnectionTest, UnknownTypesMethodsAndBadArgumentsLeaveTheConnectionUp) {
     client->Send("Authorization", Json::array({"not a record"}));
     client->Send("Authorization", Json::array({Json{{"Mail", 5}, {"Password", "x"}}}));
     client->Send("UpdateInfo", Json::array({Json{{"IdUser", "one"}}}));
-    // Deep nesting within the size limit.
-    client->SendText(R"({"type":1,"target":"Registration","arguments":[)" +
-                     std::string(10000, '[') + std::string(10000, ']') + "]}" + kSeparator);
     EXPECT_TRUE(Answers(*client)) << "each was ignored without a reply";
 
     // With an invocation id the caller waits, so it gets an error completion.
