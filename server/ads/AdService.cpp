@@ -97,15 +97,21 @@ bool AdService::Event(const std::string& fillId, const std::string& event) {
     if (fill == live_.end()) return false;
     LiveFill& live = fill->second;
     Counts& counts = CountsFor(live.consent);
-    if (event == "impression" && !live.impressed) {
+    // The game sends both events at once over separate requests, so a completion may arrive
+    // before its impression: a spot watched to the end was shown, and is counted so. Anything
+    // else, or an event told twice, counts nothing.
+    bool counted = false;
+    if ((event == "impression" || event == "completion") && !live.impressed) {
         live.impressed = true;
         ++counts.impressions;
-    } else if (event == "completion" && live.impressed && !live.completed) {
+        counted = true;
+    }
+    if (event == "completion" && !live.completed) {
         live.completed = true;
         ++counts.completions;
-    } else {
-        return false;
+        counted = true;
     }
+    if (!counted) return false;
     Log::Info("ads: " + event + " (" + ConsentName(live.consent) + "; impressions " +
               std::to_string(counts.impressions) + ", completions " +
               std::to_string(counts.completions) + ")");

@@ -175,6 +175,23 @@ TEST(AdServiceStockTest, PastTheHoursStockThereIsNoneLeft) {
     EXPECT_FALSE(service.Event("no such fill", "impression"));
 }
 
+// The game tells the impression and the completion over two requests at once: either may land
+// first, and each spot is counted once as shown and once as watched.
+TEST(AdServiceEventTest, ACompletionBeforeItsImpressionCountsBothOnce) {
+    AdSettings settings;
+    settings.appKeys = {kGameKey};
+    HouseAdMaker maker;
+    ASSERT_EQ(maker.Load(CASEROLL_CONTENT_DIR), "");
+    AdService service(settings, std::move(maker));
+    const std::string id = Json::parse(service.Fill(kGameKey, 128, true))["id"];
+    EXPECT_TRUE(service.Event(id, "completion"));
+    EXPECT_FALSE(service.Event(id, "impression")) << "already counted with the completion";
+    EXPECT_FALSE(service.Event(id, "completion"));
+    const Json consent = Json::parse(service.Stats())["consent"];
+    EXPECT_EQ(consent["impressions"], 1);
+    EXPECT_EQ(consent["completions"], 1);
+}
+
 // What the client makes of replies that are not a spot it can show: no spot, and a reason.
 TEST(HouseAdFillTest, RepliesThatAreNotAShowableSpotAreRefused) {
     const std::string good =
