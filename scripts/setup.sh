@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick python3 python3-aiosmtpd openssl curl
   dpkg-dev desktop-file-utils systemd
-  clang clang-tidy libclang-rt-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev
 )
 # Node.js runs the interop tests; a machine that already has it (with its own npm) keeps it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -10,9 +10,10 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string listen = options.host + ":" + std::to_string(options.port);
     std::string cost = "interactive";
     app.add_option("--listen", listen, "HOST:PORT to serve /hub on")->capture_default_str();
-    app.add_option("--store", options.store,
-                   "Account store: sqlite:PATH or postgresql://USER@HOST:PORT/DB (default: hub.sqlite in "
-                   "the data folder)");
+    app.add_option(
+        "--store", options.store,
+        "Account store: sqlite:PATH or postgresql://USER@HOST:PORT/DB (default: hub.sqlite in "
+        "the data folder)");
     app.add_option("--redis", options.redis,
                    "Backplane joining several hubs on one store: redis://HOST:PORT (default: "
                    "none, this hub alone)");

@@ -2,9 +2,9 @@
 
 #include <sodium.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -143,9 +143,9 @@ struct HubService::Parts {
           ads(options.ads, LoadAdMaker(options.adContent)),
           backplane(MakeBackplane(options.redis, online)),
           hub({*store, hasher, *mailer, badges, online, options.settings}),
-          server(hub, {options.limits, options.networkThreads, options.hashSlots,
-                       options.tlsCertificate, options.tlsKey,
-                       ReadClusterSecret(options.clusterSecretFile)}) {}
+          server(hub,
+                 {options.limits, options.networkThreads, options.hashSlots, options.tlsCertificate,
+                  options.tlsKey, ReadClusterSecret(options.clusterSecretFile)}) {}
 
     HubOptions options;
     std::unique_ptr<Store> store;
@@ -177,8 +177,8 @@ HubService::HubService(HubOptions options) {
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +
-              o.host + ":" + std::to_string(parts_->port) + " (store " + StoreUrlForLog(o.store) + ", mail " +
-              (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) +
+              o.host + ":" + std::to_string(parts_->port) + " (store " + StoreUrlForLog(o.store) +
+              ", mail " + (o.smtp.empty() ? "to outbox " + o.outbox : "by " + o.smtp) +
               (o.redis.empty() ? "" : ", backplane " + o.redis) + ")");
 }
 

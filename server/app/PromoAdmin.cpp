@@ -15,7 +15,8 @@ int RunPromoAdmin(int argc, char** argv) {
     CLI::App app{"caseroll-hub promo: make and list promo codes"};
     app.require_subcommand(1);
     std::string store, dataDir;
-    app.add_option("--store", store, "sqlite:PATH or postgresql://... (default: hub.sqlite in the data folder)");
+    app.add_option("--store", store,
+                   "sqlite:PATH or postgresql://... (default: hub.sqlite in the data folder)");
     app.add_option("--data-dir", dataDir, "The hub's data folder");
     PromoCodes::Code code;
     int days = 0;

@@ -61,7 +61,8 @@ std::optional<std::int64_t> ParseUntil(const std::string& text) {
     std::tm tm{};
     int consumed = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-                    &consumed) != 3 || consumed != 10)
+                    &consumed) != 3 ||
+        consumed != 10)
         return std::nullopt;
     std::string rest = text.substr(10);
     if (!rest.empty() && rest.back() == 'Z') rest.pop_back();
@@ -86,8 +87,7 @@ std::optional<std::int64_t> ParseUntil(const std::string& text) {
     return static_cast<std::int64_t>(unix);
 }
 
-bool ChangeRank(Store& store, const std::string& given, Rank rank, bool grant,
-                std::int64_t until) {
+bool ChangeRank(Store& store, const std::string& given, Rank rank, bool grant, std::int64_t until) {
     const std::string mail = AccountRules::NormaliseMail(AccountRules::Trim(given));
     const std::int64_t value = !grant ? 0 : HasEnd(rank) ? until : 1;
     if (!store.SetRank(mail, rank, value)) {
@@ -132,11 +132,14 @@ int RunRankCommand(int argc, char** argv) {
     }
     std::int64_t end = 0;
     if (grant->parsed() && HasEnd(*rank)) {
-        auto parsed = days > 0 ? std::optional<std::int64_t>(NowSeconds() + std::int64_t{days} * 86400)
-                               : ParseUntil(until);
+        auto parsed = days > 0
+                          ? std::optional<std::int64_t>(NowSeconds() + std::int64_t{days} * 86400)
+                          : ParseUntil(until);
         if (!parsed) {
-            std::fprintf(stderr, "%s needs --days N or --until TIME (Unix seconds or "
-                         "YYYY-MM-DD[THH:MM[:SS]Z])\n", NameOf(*rank));
+            std::fprintf(stderr,
+                         "%s needs --days N or --until TIME (Unix seconds or "
+                         "YYYY-MM-DD[THH:MM[:SS]Z])\n",
+                         NameOf(*rank));
             return 2;
         }
         end = *parsed;

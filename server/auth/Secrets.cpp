@@ -57,8 +57,7 @@ std::string Secrets::CodeHash(const std::string& key, int accountId, int code) {
 std::string Secrets::LogHash(const std::string& key, const std::string& text) {
     unsigned char hash[crypto_generichash_BYTES_MIN];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(text.data()),
-                       text.size(), reinterpret_cast<const unsigned char*>(key.data()),
-                       key.size());
+                       text.size(), reinterpret_cast<const unsigned char*>(key.data()), key.size());
     return Hex(hash, 4);
 }
 
@@ -85,9 +84,11 @@ std::string Secrets::KeyFromFile(const std::string& path) {
     key = NewKey();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw std::runtime_error("cannot make key file " + path);
-    const std::string text = Hex(reinterpret_cast<const unsigned char*>(key.data()), key.size()) + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         ::fsync(fd) == 0;
+    const std::string text =
+        Hex(reinterpret_cast<const unsigned char*>(key.data()), key.size()) + "\n";
+    const bool written =
+        ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+        ::fsync(fd) == 0;
     ::close(fd);
     if (!written) throw std::runtime_error("cannot write key file " + path);
     return key;

@@ -36,8 +36,8 @@ Reply Command(redisContext& redis, const std::vector<std::string>& words) {
         argv.push_back(word.data());
         lengths.push_back(word.size());
     }
-    return Reply(static_cast<redisReply*>(redisCommandArgv(
-        &redis, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+    return Reply(static_cast<redisReply*>(
+        redisCommandArgv(&redis, static_cast<int>(argv.size()), argv.data(), lengths.data())));
 }
 
 bool Fine(const Reply& reply) {
@@ -61,7 +61,9 @@ std::int64_t UnixMillis() {
 }  // namespace
 
 RedisBackplane::RedisBackplane(const std::string& url, Deliver deliver, LocalUsers localUsers)
-    : url_(url), node_(RandomNodeId()), deliver_(std::move(deliver)),
+    : url_(url),
+      node_(RandomNodeId()),
+      deliver_(std::move(deliver)),
       localUsers_(std::move(localUsers)) {
     const std::string scheme = "redis://";
     std::string rest = url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : "";
@@ -71,8 +73,7 @@ RedisBackplane::RedisBackplane(const std::string& url, Deliver deliver, LocalUse
     port_ = 6379;
     if (colon != std::string::npos) {
         const std::string port = rest.substr(colon + 1);
-        port_ = port.empty() || port.size() > 5 ||
-                        !std::all_of(port.begin(), port.end(), ::isdigit)
+        port_ = port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)
                     ? 0
                     : std::stoi(port);
     }
@@ -202,8 +203,8 @@ bool RedisBackplane::PublishQueued(redisContext& redis) {
     if (batch.empty()) return true;
     // Pipelined: all commands go out before the first answer is read.
     for (const auto& payload : batch) {
-        if (redisAppendCommand(&redis, "PUBLISH %s %b", kChannel, payload.data(),
-                               payload.size()) != REDIS_OK) {
+        if (redisAppendCommand(&redis, "PUBLISH %s %b", kChannel, payload.data(), payload.size()) !=
+            REDIS_OK) {
             return false;
         }
     }
@@ -234,8 +235,8 @@ bool RedisBackplane::Heartbeat(redisContext& redis) {
     if (!Fine(nodes) || nodes->type != REDIS_REPLY_ARRAY) return false;
     std::vector<std::string> onlineKeys{"SUNION"};
     for (std::size_t i = 0; i < nodes->elements; ++i) {
-        onlineKeys.push_back(kOnlinePrefix + std::string(nodes->element[i]->str,
-                                                         nodes->element[i]->len));
+        onlineKeys.push_back(kOnlinePrefix +
+                             std::string(nodes->element[i]->str, nodes->element[i]->len));
     }
     Reply users = Command(redis, onlineKeys);
     if (!Fine(users) || users->type != REDIS_REPLY_ARRAY) return false;

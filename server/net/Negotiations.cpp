@@ -73,15 +73,16 @@ std::optional<std::string> Negotiations::ClaimSigned(const std::string& token) {
         return std::nullopt;
     }
     unsigned char mac[crypto_auth_BYTES];
-    if (sodium_hex2bin(mac, sizeof mac, token.data() + macAt + 1, token.size() - macAt - 1,
-                       nullptr, nullptr, nullptr) != 0 ||
+    if (sodium_hex2bin(mac, sizeof mac, token.data() + macAt + 1, token.size() - macAt - 1, nullptr,
+                       nullptr, nullptr) != 0 ||
         crypto_auth_verify(mac, reinterpret_cast<const unsigned char*>(token.data()), macAt,
                            reinterpret_cast<const unsigned char*>(key_.data())) != 0) {
         return std::nullopt;
     }
     std::int64_t expires = 0;
     const std::int64_t now = WallNow();
-    auto [end, error] = std::from_chars(token.data() + expiresAt + 1, token.data() + macAt, expires);
+    auto [end, error] =
+        std::from_chars(token.data() + expiresAt + 1, token.data() + macAt, expires);
     if (error != std::errc() || end != token.data() + macAt || expires < now) return std::nullopt;
     // Each node opens a token once.
     std::lock_guard lock(mutex_);
@@ -119,7 +120,8 @@ std::optional<Negotiations::Offer> Negotiations::Make(int negotiateVersion,
         return std::nullopt;
     }
     ++mine;
-    pending_[offer.connectionToken] = Pending{offer.connectionId, address, now + limits_.lifetimeMs};
+    pending_[offer.connectionToken] =
+        Pending{offer.connectionId, address, now + limits_.lifetimeMs};
     byExpiry_.push_back(offer.connectionToken);
     return offer;
 }

@@ -39,8 +39,7 @@ public:
     void SetClusterSecret(const std::string& secret);
 
     // Nothing when the address has used its share or the table is full of live offers.
-    std::optional<Offer> Make(int negotiateVersion, const std::string& address,
-                              Refusal& refusal);
+    std::optional<Offer> Make(int negotiateVersion, const std::string& address, Refusal& refusal);
     // The connection id of a live offer, which is used up.
     std::optional<std::string> Claim(const std::string& token);
 

@@ -46,7 +46,8 @@ void PgConnection::Reconnect() {
         // The URL may carry a password: the message names the server only by libpq's words.
         throw StoreError("cannot reach the store: " + ErrorOf(connection_));
     }
-    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection_, [](void*, const char*) {}, nullptr);
 }
 
 bool PgConnection::Lost() const {

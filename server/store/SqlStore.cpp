@@ -85,9 +85,8 @@ std::vector<int> Badges(SqlConnection& db, int id, BadgeKind kind) {
 }
 
 Store::PromoCode ReadPromo(const SqlRow& row) {
-    return {static_cast<int>(row.Int("id")), row.Text("code"),
-            static_cast<int>(row.Int("amount")), static_cast<int>(row.Int("quantity")),
-            row.Int("expires")};
+    return {static_cast<int>(row.Int("id")), row.Text("code"), static_cast<int>(row.Int("amount")),
+            static_cast<int>(row.Int("quantity")), row.Int("expires")};
 }
 
 constexpr const char* kPromoColumns = "id, code, amount, quantity, expires";
@@ -114,10 +113,11 @@ std::int64_t WallClock() {
 
 SqlStore::SqlStore(ConnectionPool::Connect connect, int connections, const SqlDialect& dialect)
     : pool_(std::move(connect), connections),
-      pruneSessions_("DELETE FROM sessions WHERE account_id = $1 AND credential_hash NOT IN "
-                     "(SELECT credential_hash FROM sessions WHERE account_id = $1 ORDER BY "
-                     "created DESC, " +
-                     dialect.sessionOrder + " DESC LIMIT $2)") {
+      pruneSessions_(
+          "DELETE FROM sessions WHERE account_id = $1 AND credential_hash NOT IN "
+          "(SELECT credential_hash FROM sessions WHERE account_id = $1 ORDER BY "
+          "created DESC, " +
+          dialect.sessionOrder + " DESC LIMIT $2)") {
     pool_.With([&](SqlConnection& db) {
         Migrate(db, dialect);
         return true;
@@ -161,8 +161,7 @@ bool SqlStore::NicenameTaken(const std::string& nicenameKey) {
 }
 
 std::optional<Store::ProgressResult> SqlStore::AddProgress(int id, const ProgressDelta& delta,
-                                                           std::int64_t now,
-                                                           std::int64_t timeGap) {
+                                                           std::int64_t now, std::int64_t timeGap) {
     return pool_.With([&](SqlConnection& db) -> std::optional<ProgressResult> {
         SqlParams params{std::int64_t{id}, std::int64_t{delta.xp}, now, timeGap,
                          std::int64_t{delta.counters.TimeInGame}};
@@ -201,10 +200,11 @@ bool SqlStore::UnlockBadge(int id, BadgeKind kind, int badgeId) {
     return pool_.With([&](SqlConnection& db) {
         return InTransaction(db, [&] {
             const bool unlocked =
-                db.Execute("INSERT INTO badges (account_id, kind, badge_id) VALUES ($1, $2, $3) "
-                           "ON CONFLICT DO NOTHING",
-                           {std::int64_t{id}, std::int64_t{static_cast<int>(kind)},
-                            std::int64_t{badgeId}}) == 1;
+                db.Execute(
+                    "INSERT INTO badges (account_id, kind, badge_id) VALUES ($1, $2, $3) "
+                    "ON CONFLICT DO NOTHING",
+                    {std::int64_t{id}, std::int64_t{static_cast<int>(kind)},
+                     std::int64_t{badgeId}}) == 1;
             if (unlocked) {
                 db.Execute("UPDATE accounts SET achievements = achievements + 1 WHERE id = $1",
                            {std::int64_t{id}});
@@ -222,11 +222,11 @@ void SqlStore::SetChatBlocking(int id, std::int64_t until) {
 }
 
 bool SqlStore::SetRank(const std::string& mail, Rank rank, std::int64_t value) {
-    const char* sql = rank == Rank::Moderator ? "UPDATE accounts SET moderation = $2 WHERE mail = $1"
-                      : rank == Rank::Vip     ? "UPDATE accounts SET vip = $2 WHERE mail = $1"
-                      : rank == Rank::SuperVip
-                          ? "UPDATE accounts SET super_vip = $2 WHERE mail = $1"
-                          : "UPDATE accounts SET administration = $2 WHERE mail = $1";
+    const char* sql =
+        rank == Rank::Moderator  ? "UPDATE accounts SET moderation = $2 WHERE mail = $1"
+        : rank == Rank::Vip      ? "UPDATE accounts SET vip = $2 WHERE mail = $1"
+        : rank == Rank::SuperVip ? "UPDATE accounts SET super_vip = $2 WHERE mail = $1"
+                                 : "UPDATE accounts SET administration = $2 WHERE mail = $1";
     return pool_.With([&](SqlConnection& db) { return db.Execute(sql, {mail, value}) == 1; });
 }
 
@@ -252,8 +252,8 @@ void SqlStore::SetConfirmation(int id, const ConfirmationState& state) {
         return db.Execute(
             "UPDATE accounts SET code_hash = $2, code_expires = $3, code_attempts = $4, "
             "last_resend = $5 WHERE id = $1",
-            {std::int64_t{id}, state.codeHash, state.expires,
-             std::int64_t{state.wrongAttempts}, state.lastResend});
+            {std::int64_t{id}, state.codeHash, state.expires, std::int64_t{state.wrongAttempts},
+             state.lastResend});
     });
 }
 
@@ -282,16 +282,16 @@ void SqlStore::AddSession(int id, const std::string& credentialHash, std::int64_
 
 std::optional<int> SqlStore::SessionOwner(const std::string& credentialHash, std::int64_t now) {
     return pool_.With([&](SqlConnection& db) -> std::optional<int> {
-        auto rows = db.Query(
-            "SELECT account_id FROM sessions WHERE credential_hash = $1 AND expires >= $2",
-            {credentialHash, now});
+        auto rows =
+            db.Query("SELECT account_id FROM sessions WHERE credential_hash = $1 AND expires >= $2",
+                     {credentialHash, now});
         if (rows.empty()) return std::nullopt;
         return static_cast<int>(rows.front().Int("account_id"));
     });
 }
 
 Store::RedeemOutcome SqlStore::RedeemPromo(const std::string& code, std::int64_t now,
-                                          PromoCode& redeemed) {
+                                           PromoCode& redeemed) {
     return pool_.With([&](SqlConnection& db) {
         // One statement: the row is locked while it is checked and taken.
         auto taken = db.Query(std::string("UPDATE promo_codes SET quantity = quantity - 1 WHERE "

@@ -24,9 +24,9 @@ public:
     using StoreError::StoreError;
 };
 
-// Where the hub keeps accounts, counters, badges, sessions and promo codes. Every operation is atomic and
-// safe from any thread. Addresses are passed already normalised; nicknames are unique without
-// regard to letter case.
+// Where the hub keeps accounts, counters, badges, sessions and promo codes. Every operation is
+// atomic and safe from any thread. Addresses are passed already normalised; nicknames are unique
+// without regard to letter case.
 class Store {
 public:
     virtual ~Store() = default;

@@ -19,8 +19,8 @@ constexpr std::size_t kLongestName = 128;
 bool PlainName(const std::string& name) {
     if (name.empty() || name.size() > kLongestName || name.front() == '.') return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
         if (!ok) return false;
     }
     return true;
@@ -65,12 +65,13 @@ int AddSkinRoutes(HttpRoutes& routes, const std::filesystem::path& catalogue,
         auto body = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
                                                         std::istreambuf_iterator<char>());
         const std::string etag = Fingerprint(*body);
-        routes.Add("GET", "/skins/" + name + ".jpg", [name, body, etag](const HttpRequest& request) {
-            Log::Info("skin picture " + name + ".jpg to " + request.remoteAddress);
-            HttpReply reply{200, "image/jpeg", *body};
-            reply.headers.emplace_back("ETag", etag);
-            return reply;
-        });
+        routes.Add("GET", "/skins/" + name + ".jpg",
+                   [name, body, etag](const HttpRequest& request) {
+                       Log::Info("skin picture " + name + ".jpg to " + request.remoteAddress);
+                       HttpReply reply{200, "image/jpeg", *body};
+                       reply.headers.emplace_back("ETag", etag);
+                       return reply;
+                   });
         ++served;
     }
     if (served == 0) Log::Warn("skin pictures: none found in " + folder.string());

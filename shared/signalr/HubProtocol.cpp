@@ -30,7 +30,8 @@ Json ParseObject(std::string_view record) {
 bool ReadInt(const Json& value, int& out) {
     if (!value.is_number_integer()) return false;
     if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        if (value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
             return false;
     } else {
         const auto wide = value.get<std::int64_t>();
@@ -135,7 +136,8 @@ std::string HandshakeResponse(const std::optional<std::string>& error) {
 }
 
 std::string Invocation(std::string_view target, const Json& arguments) {
-    return Record(Json{{"type", MessageType::Invocation}, {"target", target}, {"arguments", arguments}});
+    return Record(
+        Json{{"type", MessageType::Invocation}, {"target", target}, {"arguments", arguments}});
 }
 
 std::string Completion(std::string_view invocationId, const std::optional<std::string>& error) {

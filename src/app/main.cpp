@@ -104,8 +104,7 @@ int main(int argc, char** argv) {
         std::string error;
         return cr::Url::Parse(url, &error) ? std::string() : error;
     };
-    app.add_option("--hub", options.scene.hubUrl, "Address of the hub service")
-        ->check(isUrl);
+    app.add_option("--hub", options.scene.hubUrl, "Address of the hub service")->check(isUrl);
     app.add_option("--web", options.scene.webUrl,
                    "Address of the web server of the time, promo code and picture services "
                    "(default: the hub's server)")

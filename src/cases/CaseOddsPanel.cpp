@@ -27,12 +27,8 @@ struct RarityWords {
     const char* en;
 };
 constexpr RarityWords kRarityWords[] = {
-    {"", ""},
-    {"Синий", "Blue"},
-    {"Фиолетовый", "Violet"},
-    {"Пурпурный", "Purple"},
-    {"Красный", "Red"},
-    {"Янтарный", "Amber"},
+    {"", ""},           {"Синий", "Blue"},     {"Фиолетовый", "Violet"}, {"Пурпурный", "Purple"},
+    {"Красный", "Red"}, {"Янтарный", "Amber"},
 };
 
 Text& Cell(GameObject& row, std::string name, std::string text, float left, float width,
@@ -75,7 +71,8 @@ void CaseOddsList::Show(const CaseOdds& odds, float casePrice) {
                 if (auto color = catalogue->RarityColor(
                         static_cast<ItemsParanetrs::ComponentType>(skin.rarity)))
                     swatch.color = *color;
-            const RarityWords& words = kRarityWords[skin.rarity >= 1 && skin.rarity <= 5 ? skin.rarity : 0];
+            const RarityWords& words =
+                kRarityWords[skin.rarity >= 1 && skin.rarity <= 5 ? skin.rarity : 0];
             Cell(head, "Name", Localized(prefs, words.ru, words.en), 32, 560, TextAlign::Left,
                  ui::kText, true);
             Cell(head, "Chance", ChanceText(odds.byRarity[static_cast<std::size_t>(skin.rarity)]),
@@ -97,8 +94,8 @@ void CaseOddsList::Show(const CaseOdds& odds, float casePrice) {
     char average[32];
     std::snprintf(average, sizeof average, "%.2f $", odds.expectedValue);
     summary->SetText(Localized(prefs, "Средний приз: ", "Average prize: ") + average +
-                     Localized(prefs, " из ", " of ") +
-                     MoneyText(casePrice) + " (" + ChanceText(back) + ")");
+                     Localized(prefs, " из ", " of ") + MoneyText(casePrice) + " (" +
+                     ChanceText(back) + ")");
     gameObject().SetActive(true);
 }
 
@@ -107,7 +104,8 @@ CaseOddsList& BuildOddsPanel(OpenCase& roll, GameObject& panel) {
     GameObject& dimmer = *box.parent();
     auto& list = dimmer.AddComponent<CaseOddsList>();
 
-    auto& title = ui::Label(box, "Title", "Odds", ui::kSectionName, TextAlign::Center, ui::kText, true);
+    auto& title =
+        ui::Label(box, "Title", "Odds", ui::kSectionName, TextAlign::Center, ui::kText, true);
     title.gameObject().rect().Place({0.5f, 1}, {0, -30}, {860, 80}, {0.5f, 1});
     title.gameObject().AddComponent<Language>("Шансы", "Odds");
 
@@ -126,15 +124,18 @@ CaseOddsList& BuildOddsPanel(OpenCase& roll, GameObject& panel) {
     dimmer.SetActive(false);
 
     // The odds of the case on view, worked out from the groups the case list filled.
-    Button& open = ui::MakeButton(*roll.caseOpner, "Odds", "Odds", ui::ButtonStyle::Ghost, ui::kBody);
+    Button& open =
+        ui::MakeButton(*roll.caseOpner, "Odds", "Odds", ui::ButtonStyle::Ghost, ui::kBody);
     open.Label()->gameObject().AddComponent<Language>("Шансы", "Odds");
     open.gameObject().rect().Place({1, 1}, {-ui::kMargin, 0}, {220, 96}, {1, 1});
     open.AddListener([&roll, &list] {
         Drop::PlayClick(roll.scene());
         std::vector<int> contents;
-        for (const auto* group : roll.Groups()) contents.insert(contents.end(), group->begin(), group->end());
+        for (const auto* group : roll.Groups())
+            contents.insert(contents.end(), group->begin(), group->end());
         const Items* catalogue = nullptr;
-        if (GameObject* items = roll.scene().Find("ItemsList")) catalogue = items->GetComponent<Items>();
+        if (GameObject* items = roll.scene().Find("ItemsList"))
+            catalogue = items->GetComponent<Items>();
         if (!catalogue) return;
         list.Show(ComputeCaseOdds(contents, *catalogue, roll.pricentCase), roll.pricentCase);
     });

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "items/Coins.h"
-#include "items/Inventory.h"
 #include "items/Drop.h"
+#include "items/Inventory.h"
 #include "items/Items.h"
 #include "items/RarityMark.h"
 #include "online/Connector.h"
@@ -77,9 +77,8 @@ void OpenCase::simulateCases() {
     // gives the price back.
     auto* inventory = camera->GetComponent<Inventory>();
     PlayerChange payment = MakeChange("case", {}, {}, -pricentCase);
-    if (!inventory ||
-        inventory->StartRoll(payment, MakeChange("case", {}, {}, pricentCase)) ==
-            Inventory::Outcome::NotSaved)
+    if (!inventory || inventory->StartRoll(payment, MakeChange("case", {}, {}, pricentCase)) ==
+                          Inventory::Outcome::NotSaved)
         return;
     open = true;
     sp->SetActive(true);

@@ -23,7 +23,7 @@ class Text;
 // groups, and hands out the prize the strip stops on. The case list fills the price and the
 // groups before the panel is shown; hiding the panel empties them again.
 class OpenCase : public Component {
-  public:
+public:
     static constexpr int kCells = 70;
 
     // The prize panel's parts.
@@ -74,12 +74,12 @@ class OpenCase : public Component {
     std::string nameCase;
     float pricentCase = 0;
 
-  protected:
+protected:
     void Awake() override;
     // The panel was hidden: forget the case so the next one starts clean.
     void OnDisable() override;
 
-  private:
+private:
     void RecordLuck(GameObject& prize);
     // Fills one cell of the strip from the draw `r`.
     void FillCell(GameObject& cell, int index, int r);

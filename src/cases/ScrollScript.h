@@ -18,7 +18,7 @@ class OpenCase;
 // rate and, once it stands with a cell under the arrow (world x = 0), hands that cell over as
 // the prize. Each cell passing the arrow ticks once and tints the arrow in its rarity colour.
 class ScrollScript : public Component {
-  public:
+public:
     // Where the strip stands before every roll, in its parent's layout.
     static constexpr Vec2 kStartPosition{7505.8f, 0};
 
@@ -45,14 +45,14 @@ class ScrollScript : public Component {
     // Runs the rest of the motion at once; the prize is the cell it ends on, found by the ray.
     void Skip() { skipping = true; }
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
     // The roll view was hidden: the cells go and the next roll starts afresh.
     void OnDisable() override;
 
-  private:
+private:
     void DrawMotion();
     // One step of `dt` seconds: move, slow down, and stop on the cell under the arrow.
     void Step(OpenCase& roll, float dt, bool audible);

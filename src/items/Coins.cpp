@@ -2,15 +2,19 @@
 
 #include "items/Inventory.h"
 #include "platform/GameObject.h"
-#include "ui/NumberText.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 
-Prefs& Coins::prefs() const { return services().prefs(); }
+Prefs& Coins::prefs() const {
+    return services().prefs();
+}
 
-float Coins::CoinsLoad() const { return prefs().GetFloat("Coins") - static_cast<float>(sum); }
+float Coins::CoinsLoad() const {
+    return prefs().GetFloat("Coins") - static_cast<float>(sum);
+}
 
 // A balance the disk did not take is said at once, as a failed inventory write is.
 void Coins::CoinsSave(float coins) {

@@ -9,13 +9,13 @@
 #include "items/InventoryGrid.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {
@@ -64,13 +64,15 @@ constexpr KindName kKinds[] = {
 
 // "Your last sale was completed: +6.12 $", or with the skins it gave.
 std::string CompletedText(const PlayerChange& change, bool russian) {
-    std::string text = russian ? "Ваша последняя операция завершена" : "Your last operation was completed";
+    std::string text =
+        russian ? "Ваша последняя операция завершена" : "Your last operation was completed";
     for (const KindName& k : kKinds)
         if (change.kind == k.kind) text = russian ? k.ru : k.en;
     if (change.paid != 0)
         return text + ": " + (change.paid > 0 ? "+" : "") + MoneyText(change.paid);
     if (!change.gained.empty())
-        return text + (russian ? ": полученный скин в инвентаре" : ": the skin it gave is in your inventory");
+        return text + (russian ? ": полученный скин в инвентаре"
+                               : ": the skin it gave is in your inventory");
     return text + ".";
 }
 
@@ -107,8 +109,9 @@ void Inventory::Awake() {
     int highest = Reload() == FileState::Ready ? HighestSavedId(globalRoot) : 0;
     if (!prefs.HasKey("id") || prefs.GetInt("id") < highest) {
         if (prefs.HasKey("id"))
-            services().log.Warning("inventory: the saved-id counter was behind the file; it goes on from " +
-                                   std::to_string(highest));
+            services().log.Warning(
+                "inventory: the saved-id counter was behind the file; it goes on from " +
+                std::to_string(highest));
         prefs.SetInt("id", std::max(highest, 1));
     }
     GameObject* list = scene().Find("ItemsList");
@@ -410,9 +413,8 @@ void Inventory::ShowMessage(const std::string& ru, const std::string& en) {
     std::string text = Localized(services().prefs(), ru, en);
     const bool open = messageWindow && messageWindow->activeSelf();
     if (messageText && !(open && messageText->text() == text))
-        messageText->SetText(open && !messageText->text().empty()
-                                 ? messageText->text() + "\n\n" + text
-                                 : text);
+        messageText->SetText(
+            open && !messageText->text().empty() ? messageText->text() + "\n\n" + text : text);
     if (messageWindow) messageWindow->SetActive(true);
 }
 

@@ -7,11 +7,11 @@
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "items/RarityMark.h"
-#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {

@@ -7,14 +7,14 @@
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
 #include "items/PrizeFrame.h"
-#include "ui/Language.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
-#include "ui/Ui.h"
+#include "ui/Language.h"
 #include "ui/MenuShell.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

@@ -17,8 +17,10 @@ PlayerChange MakeChange(std::string kind, std::vector<int> spent,
 }
 
 nlohmann::json ToJson(const PlayerChange& change) {
-    nlohmann::json json = {{"sequence", change.sequence}, {"kind", change.kind},
-                           {"spent", change.spent},       {"paid", change.paid}};
+    nlohmann::json json = {{"sequence", change.sequence},
+                           {"kind", change.kind},
+                           {"spent", change.spent},
+                           {"paid", change.paid}};
     json["gained"] = nlohmann::json::array();
     for (auto [id, idItems] : change.gained) json["gained"].push_back({id, idItems});
     if (change.coins) json["coins"] = *change.coins;

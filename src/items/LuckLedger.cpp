@@ -36,10 +36,13 @@ std::string LedgerText(const LuckLedger::Book& book) {
         rarities.push_back({{"got", r.got}, {"expected", r.expected}});
     Json balance = Json::array();
     for (const auto& point : book.balance) balance.push_back({point.at, point.balance});
-    Json root = {{"version", 1},          {"casesOpened", book.casesOpened},
-                 {"games", games},        {"rarities", rarities},
-                 {"best", {{"id", book.bestId}, {"name", book.bestName}, {"price", book.bestPrice}}},
-                 {"balance", balance}};
+    Json root = {
+        {"version", 1},
+        {"casesOpened", book.casesOpened},
+        {"games", games},
+        {"rarities", rarities},
+        {"best", {{"id", book.bestId}, {"name", book.bestName}, {"price", book.bestPrice}}},
+        {"balance", balance}};
     return root.dump(1);
 }
 
@@ -80,10 +83,10 @@ void LuckLedger::Awake() {
     auto text = ReadWholeFile(path);
     if (text && ReadLedger(*text, book_)) return;
     std::filesystem::path aside = KeepAside(path);
-    services().log.Error("luck ledger: " + path + " cannot be read; " +
-                         (aside.empty() ? "it could not be moved aside"
-                                        : "kept as " + aside.string()) +
-                         "; a new record begins");
+    services().log.Error(
+        "luck ledger: " + path + " cannot be read; " +
+        (aside.empty() ? "it could not be moved aside" : "kept as " + aside.string()) +
+        "; a new record begins");
 }
 
 void LuckLedger::CaseOpened(double price, int prizeId, const std::array<double, 6>& rarityChances) {
@@ -137,8 +140,8 @@ LuckLedger::Verdict JudgeLuck(long got, double expected, long tries) {
     double atMost = 0, atLeast = 0;
     for (long k = 0; k <= tries; ++k) {
         const double kk = static_cast<double>(k);
-        const double term =
-            std::exp(logN - std::lgamma(kk + 1) - std::lgamma(n - kk + 1) + kk * logP + (n - kk) * logQ);
+        const double term = std::exp(logN - std::lgamma(kk + 1) - std::lgamma(n - kk + 1) +
+                                     kk * logP + (n - kk) * logQ);
         if (k <= got) atMost += term;
         if (k >= got) atLeast += term;
     }

@@ -15,9 +15,9 @@ class Scene;
 // record is its own file ("Luck.json"), rewritten whole and atomically after each play; a file
 // that cannot be read is kept aside and a new record begins.
 class LuckLedger : public Component {
-  public:
+public:
     enum Game { kCases, kContracts, kCraft, kRoulette, kGameCount };
-    static constexpr int kRarities = 5;  // 1 Blue .. 5 Amber
+    static constexpr int kRarities = 5;                 // 1 Blue .. 5 Amber
     static constexpr std::size_t kBalancePoints = 400;  // the oldest points go first
 
     struct Coins {
@@ -54,10 +54,10 @@ class LuckLedger : public Component {
 
     std::string path;
 
-  protected:
+protected:
     void Awake() override;
 
-  private:
+private:
     void AddBalancePoint();
     void Save();
 

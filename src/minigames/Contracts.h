@@ -21,7 +21,7 @@ class Text;
 // The contracts screen, on "Canvas/Center/MiniGamesContracts": three or more marked skins of the
 // picker are traded for one catalogue skin priced near their sum.
 class Contracts : public Component {
-  public:
+public:
     struct WinDropContract : WinDrop {
         // Parts of the selection screen; entries 0 and 1 are hidden while the result shows.
         std::vector<Ref<GameObject>> contraktPanel;
@@ -57,11 +57,11 @@ class Contracts : public Component {
     std::vector<int> idItemsContrack;  // the candidates the result was drawn from
     int contractItItems = 0;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void ShowMessage(const char* name);
     void RefreshSum();
     // The saved ids of the marked cards.

@@ -6,15 +6,15 @@
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
 #include "items/Items.h"
-#include "items/PrizeFrame.h"
-#include "ui/Language.h"
 #include "items/LoadDrop.h"
+#include "items/PrizeFrame.h"
 #include "minigames/WinDrop.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
+#include "ui/Language.h"
 
 namespace cr::mgui {
 

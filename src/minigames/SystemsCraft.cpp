@@ -7,11 +7,11 @@
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "items/LuckLedger.h"
-#include "ui/Language.h"
 #include "minigames/MiniGamesLookup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 

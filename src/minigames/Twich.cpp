@@ -4,14 +4,14 @@
 
 #include "items/Inventory.h"
 #include "items/LuckLedger.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "minigames/Arrow.h"
 #include "minigames/MiniGamesLookup.h"
 #include "minigames/RouletteTwich.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 

@@ -5,7 +5,6 @@
 #include <limits>
 #include <map>
 
-#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/models/EmailConfirmation.h"
 #include "online/models/ReplyCodes.h"
@@ -17,6 +16,7 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {

@@ -40,8 +40,8 @@ GameObject* LastOpen(GameObject& parent, bool dimmersOnly) {
 }  // namespace
 
 const std::vector<std::string>& KeyboardFocus::CloseNames() {
-    static const std::vector<std::string> names = {"Close", "CloseButton", "Back", "Ok",
-                                                   "OkButton", "Later", "LaterButton", "Done"};
+    static const std::vector<std::string> names = {"Close", "CloseButton", "Back", "Ok", "OkButton",
+                                                   "Later", "LaterButton", "Done"};
     return names;
 }
 
@@ -67,7 +67,9 @@ std::vector<Button*> KeyboardFocus::Pressable() const {
     return buttons;
 }
 
-Button* KeyboardFocus::focused() const { return focused_.get(); }
+Button* KeyboardFocus::focused() const {
+    return focused_.get();
+}
 
 void KeyboardFocus::Focus(Button* button) {
     if (focused_) focused_->focused = false;

@@ -16,7 +16,7 @@ class Scene;
 // focus; Escape presses the close control of the topmost open modal. While a modal is open
 // only its own buttons take the focus, as only they take the pointer.
 class KeyboardFocus {
-  public:
+public:
     // Names a modal's close control goes by: Escape presses the first one it finds.
     static const std::vector<std::string>& CloseNames();
 
@@ -33,7 +33,7 @@ class KeyboardFocus {
     // The topmost open modal, or nothing.
     GameObject* TopModal() const;
 
-  private:
+private:
     std::vector<Button*> Pressable() const;
     void Focus(Button* button);
 

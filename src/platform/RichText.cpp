@@ -10,7 +10,7 @@ Color ToColor(richtext::Rgba c) {
 }
 
 class Builder {
-  public:
+public:
     void Text(std::string_view s) {
         std::optional<Color> color;
         if (!colors_.empty()) color = colors_.back();
@@ -49,7 +49,7 @@ class Builder {
     }
     std::vector<RichRun> Take() { return std::move(runs_); }
 
-  private:
+private:
     std::vector<RichRun> runs_;
     std::vector<Color> colors_;
 };

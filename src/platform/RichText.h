@@ -25,7 +25,7 @@ struct RichRun {
 // judges chat lines with the same tokens). Colour tags nest. Any other tag, and any tag that
 // does not parse, stays in the text as written.
 class RichText {
-  public:
+public:
     static std::vector<RichRun> Parse(std::string_view text);
     // The colour of a name the <color> tag accepts ("red", "#FFDF00"); empty when unknown.
     static std::optional<Color> ParseColor(std::string_view value);

@@ -68,6 +68,8 @@ struct WaitCondition {
     void await_resume() const {}
 };
 
-inline WaitCondition WaitUntil(std::function<bool()> ready) { return {std::move(ready)}; }
+inline WaitCondition WaitUntil(std::function<bool()> ready) {
+    return {std::move(ready)};
+}
 
 }  // namespace cr

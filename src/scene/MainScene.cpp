@@ -49,7 +49,8 @@ namespace {
 
 // "Inspect" on the pictures of the selling window and of the prize panel.
 void AddInspectControls(InventorySection& inventory, OpenCase& prize, InspectionOpener& opener) {
-    if (GameObject* frame = inventory.sellingWindow ? inventory.sellingWindow->Find("Panel/Frame") : nullptr) {
+    if (GameObject* frame =
+            inventory.sellingWindow ? inventory.sellingWindow->Find("Panel/Frame") : nullptr) {
         Ref<Inventory> store = *inventory.inventory;
         AddInspectButton(*frame, opener, [store]() -> const GameObject* {
             return store ? store->sellingCard() : nullptr;
@@ -57,14 +58,17 @@ void AddInspectControls(InventorySection& inventory, OpenCase& prize, Inspection
     }
     if (prize.winObj.DropWinSpriteColor) {
         Ref<OpenCase> roll = prize;
-        AddInspectButton(prize.winObj.DropWinSpriteColor->gameObject(), opener,
-                         [roll]() -> const GameObject* { return roll ? roll->winObjectCell() : nullptr; });
+        AddInspectButton(
+            prize.winObj.DropWinSpriteColor->gameObject(), opener,
+            [roll]() -> const GameObject* { return roll ? roll->winObjectCell() : nullptr; });
     }
 }
 
 }  // namespace
 
-std::string DefaultContentDir() { return (ShareDir("caseroll") / "content").string(); }
+std::string DefaultContentDir() {
+    return (ShareDir("caseroll") / "content").string();
+}
 
 std::string BuiltAdAppKey() {
     return CASEROLL_AD_APP_KEY;

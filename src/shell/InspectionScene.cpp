@@ -28,7 +28,8 @@ void BuildView(GameObject& view) {
     view.AddComponent<Items>();
     auto& inspection = view.AddComponent<InspectionWeapons>();
 
-    Text& title = ui::Label(view, "Title", "", ui::kSectionName, TextAlign::Center, ui::kText, true);
+    Text& title =
+        ui::Label(view, "Title", "", ui::kSectionName, TextAlign::Center, ui::kText, true);
     title.gameObject().rect().Place({0.5f, 1}, {0, -220}, {1000, 90}, {0.5f, 1});
 
     GameObject& gun = view.AddChild("Gun");
@@ -38,10 +39,10 @@ void BuildView(GameObject& view) {
     model.AddComponent<MeshRenderer>();
     inspection.gun = gun;
 
-    Text& hint = TwoLanguageText(
-        ui::Label(view, "Hint", "Drag sideways to turn the weapon", ui::kBody, TextAlign::Center,
-                  ui::kTextSecondary),
-        "Ведите пальцем в сторону, чтобы повернуть оружие", "Drag sideways to turn the weapon");
+    Text& hint = TwoLanguageText(ui::Label(view, "Hint", "Drag sideways to turn the weapon",
+                                           ui::kBody, TextAlign::Center, ui::kTextSecondary),
+                                 "Ведите пальцем в сторону, чтобы повернуть оружие",
+                                 "Drag sideways to turn the weapon");
     hint.gameObject().rect().Place({0.5f, 0}, {0, 330}, {1000, 70}, {0.5f, 0});
 
     Button& close = ui::MakeButton(view, "Close", "Close", ui::ButtonStyle::Secondary);
@@ -84,7 +85,8 @@ InspectionOpener& BuildInspection(GameObject& modals, Items& catalogue, std::str
 
 void AddInspectButton(GameObject& frame, InspectionOpener& opener,
                       std::function<const GameObject*()> chosenCard) {
-    Button& inspect = ui::MakeButton(frame, "Inspect", "Inspect", ui::ButtonStyle::Secondary, ui::kSmall);
+    Button& inspect =
+        ui::MakeButton(frame, "Inspect", "Inspect", ui::ButtonStyle::Secondary, ui::kSmall);
     inspect.Label()->gameObject().AddComponent<Language>("Осмотреть", "Inspect");
     inspect.gameObject().rect().Place({1, 0}, {-20, 20}, {230, 76}, {1, 0});
     Ref<InspectionOpener> open = opener;

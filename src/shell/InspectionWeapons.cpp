@@ -21,7 +21,8 @@ void InspectionWeapons::Start() {
     items = gameObject().GetComponent<Items>();
     StartRoutine(LoadTexture());
     if (GameObject* model = gun ? gun->Find("SMDImport") : nullptr)
-        if (auto* renderer = model->GetComponent<MeshRenderer>()) materialGun = renderer->material();
+        if (auto* renderer = model->GetComponent<MeshRenderer>())
+            materialGun = renderer->material();
 }
 
 void InspectionWeapons::Update() {

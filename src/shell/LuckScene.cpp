@@ -26,10 +26,13 @@ struct Words {
     const char* ru;
     const char* en;
 };
-constexpr Words kGames[] = {{"Кейсы", "Cases"}, {"Контракты", "Contracts"}, {"Крафт", "Craft"},
-                            {"Рулетка", "Roulette"}};
-constexpr Words kRarities[] = {{"Синий", "Blue"}, {"Фиолетовый", "Violet"}, {"Пурпурный", "Purple"},
-                               {"Красный", "Red"}, {"Янтарный", "Amber"}};
+constexpr Words kGames[] = {
+    {"Кейсы", "Cases"}, {"Контракты", "Contracts"}, {"Крафт", "Craft"}, {"Рулетка", "Roulette"}};
+constexpr Words kRarities[] = {{"Синий", "Blue"},
+                               {"Фиолетовый", "Violet"},
+                               {"Пурпурный", "Purple"},
+                               {"Красный", "Red"},
+                               {"Янтарный", "Amber"}};
 
 std::string Money(double value) {
     char text[32];
@@ -53,10 +56,11 @@ const Words& VerdictWords(LuckLedger::Verdict verdict) {
 
 // The panel's content, rebuilt each time it opens.
 class LuckView {
-  public:
+public:
     LuckView(GameObject& body, const LuckLedger& ledger)
         : body_(body), ledger_(ledger), prefs_(body.scene().services().prefs()) {
-        if (GameObject* list = body.scene().Find("ItemsList")) catalogue_ = list->GetComponent<Items>();
+        if (GameObject* list = body.scene().Find("ItemsList"))
+            catalogue_ = list->GetComponent<Items>();
     }
 
     void Build() {
@@ -64,17 +68,17 @@ class LuckView {
         const LuckLedger::Book& book = ledger_.book();
         Line("Opened", Say("Открыто кейсов: ", "Cases opened: ") + std::to_string(book.casesOpened),
              ui::kText, true);
-        Line("Best", Say("Лучший приз: ", "Best prize: ") +
-                         (book.bestId < 0 ? "—" : book.bestName + ", " + Money(book.bestPrice)),
+        Line("Best",
+             Say("Лучший приз: ", "Best prize: ") +
+                 (book.bestId < 0 ? "—" : book.bestName + ", " + Money(book.bestPrice)),
              ui::kAccent);
         top_ += 16;
         Row("GamesHead", {Say("Игра", "Game"), Say("Потрачено", "Spent"), Say("Получено", "Won")},
             ui::kTextSecondary);
         for (int g = 0; g < LuckLedger::kGameCount; ++g) {
             const auto& coins = book.games[static_cast<std::size_t>(g)];
-            Row("Game" + std::to_string(g), {Say(kGames[g].ru, kGames[g].en), Money(coins.spent),
-                                             Money(coins.won)},
-                ui::kText);
+            Row("Game" + std::to_string(g),
+                {Say(kGames[g].ru, kGames[g].en), Money(coins.spent), Money(coins.won)}, ui::kText);
         }
         top_ += 16;
         for (int r = 1; r <= LuckLedger::kRarities; ++r) {
@@ -82,8 +86,8 @@ class LuckView {
             const Words& verdict = VerdictWords(ledger_.Judge(r));
             Line("Rarity" + std::to_string(r),
                  Say(kRarities[r - 1].ru, kRarities[r - 1].en) + ": " + std::to_string(count.got) +
-                     Say(" из ожидаемых ", " of ") + Count(count.expected) +
-                     Say("", " expected") + " — " + Say(verdict.ru, verdict.en),
+                     Say(" из ожидаемых ", " of ") + Count(count.expected) + Say("", " expected") +
+                     " — " + Say(verdict.ru, verdict.en),
                  ui::kText);
         }
         top_ += 16;
@@ -91,7 +95,7 @@ class LuckView {
         BalanceChart(book);
     }
 
-  private:
+private:
     std::string Say(const char* ru, const char* en) const { return Localized(prefs_, ru, en); }
 
     GameObject& Band(const std::string& name, float height) {
@@ -110,9 +114,10 @@ class LuckView {
         GameObject& band = Band(name, kLine);
         constexpr float kColumns[] = {0, 380, 640}, kWidths[] = {380, 260, 260};
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            auto& label = ui::Label(band, "Cell" + std::to_string(i), std::move(cells[i]), ui::kSmall,
-                                    i == 0 ? TextAlign::Left : TextAlign::Right, color);
-            label.gameObject().rect().Place({0, 0.5f}, {kColumns[i], 0}, {kWidths[i], kLine}, {0, 0.5f});
+            auto& label = ui::Label(band, "Cell" + std::to_string(i), std::move(cells[i]),
+                                    ui::kSmall, i == 0 ? TextAlign::Left : TextAlign::Right, color);
+            label.gameObject().rect().Place({0, 0.5f}, {kColumns[i], 0}, {kWidths[i], kLine},
+                                            {0, 0.5f});
         }
     }
 
@@ -136,18 +141,22 @@ class LuckView {
             const auto& count = book.rarities[static_cast<std::size_t>(r - 1)];
             Color color = ui::kTextSecondary;
             if (catalogue_)
-                if (auto c = catalogue_->RarityColor(static_cast<ItemsParanetrs::ComponentType>(r))) color = *c;
+                if (auto c = catalogue_->RarityColor(static_cast<ItemsParanetrs::ComponentType>(r)))
+                    color = *c;
             const float x = (static_cast<float>(r) - 0.5f) * slot;
-            Bar(chart, "Expected" + std::to_string(r), x - 34, count.expected / top * static_cast<double>(usable),
+            Bar(chart, "Expected" + std::to_string(r), x - 34,
+                count.expected / top * static_cast<double>(usable),
                 Color{color.r, color.g, color.b, 0.35f});
-            Bar(chart, "Got" + std::to_string(r), x + 34, static_cast<double>(count.got) / top * static_cast<double>(usable),
-                color);
+            Bar(chart, "Got" + std::to_string(r), x + 34,
+                static_cast<double>(count.got) / top * static_cast<double>(usable), color);
         }
     }
 
-    static void Bar(GameObject& chart, const std::string& name, float x, double height, Color color) {
+    static void Bar(GameObject& chart, const std::string& name, float x, double height,
+                    Color color) {
         GameObject& bar = chart.AddChild(name);
-        bar.rect().Place({0, 0}, {x, 15}, {56, std::max(2.f, static_cast<float>(height))}, {0.5f, 0});
+        bar.rect().Place({0, 0}, {x, 15}, {56, std::max(2.f, static_cast<float>(height))},
+                         {0.5f, 0});
         bar.AddComponent<Image>(color, 6);
     }
 
@@ -157,14 +166,15 @@ class LuckView {
         const auto& points = book.balance;
         if (points.size() < 2) return;
         // Not a structured binding: clang before 16 cannot capture one in the lambda below.
-        const auto range = std::minmax_element(points.begin(), points.end(),
-                                               [](auto& a, auto& b) { return a.balance < b.balance; });
+        const auto range = std::minmax_element(
+            points.begin(), points.end(), [](auto& a, auto& b) { return a.balance < b.balance; });
         const double lowest = range.first->balance;
         const double span = std::max(1e-9, range.second->balance - lowest);
         const float margin = 20, width = kWidth - 2 * margin, height = kChartHeight - 2 * margin;
         auto at = [&](std::size_t i) {
-            return Vec2{margin + width * static_cast<float>(i) / static_cast<float>(points.size() - 1),
-                        margin + height * static_cast<float>((points[i].balance - lowest) / span)};
+            return Vec2{
+                margin + width * static_cast<float>(i) / static_cast<float>(points.size() - 1),
+                margin + height * static_cast<float>((points[i].balance - lowest) / span)};
         };
         for (std::size_t i = 1; i < points.size(); ++i) {
             const Vec2 a = at(i - 1), b = at(i), d = b - a;
@@ -187,7 +197,8 @@ class LuckView {
 GameObject& BuildLuckPanel(MenuShell& shell, LuckLedger& ledger) {
     GameObject& box = ui::Modal(*shell.modals, "LuckPanel", {980, 1700});
     GameObject& dimmer = *box.parent();
-    auto& title = ui::Label(box, "Title", "My luck", ui::kSectionName, TextAlign::Center, ui::kText, true);
+    auto& title =
+        ui::Label(box, "Title", "My luck", ui::kSectionName, TextAlign::Center, ui::kText, true);
     title.gameObject().rect().Place({0.5f, 1}, {0, -30}, {900, 80}, {0.5f, 1});
     title.gameObject().AddComponent<Language>("Моя удача", "My luck");
     GameObject& body = ui::Fill(box, "Body", 40, 200, 40, 130);

@@ -1,14 +1,14 @@
 #include "shell/PromokodInternet.h"
 
 #include "items/Coins.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/http/Http.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 

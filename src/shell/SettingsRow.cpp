@@ -1,9 +1,9 @@
 #include "shell/SettingsRow.h"
 
-#include "ui/Language.h"
 #include "platform/GameObject.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 #include "ui/Ui.h"
 
 namespace cr {

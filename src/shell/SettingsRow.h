@@ -6,8 +6,18 @@ class GameObject;
 
 // Where the rows of the settings list go, top to bottom.
 enum SettingsRowIndex {
-    kSoundRow, kMusicRow, kBackgroundRow, kLanguageRow, kFrameRateRow, kFpsCounterRow, kAvatarRow,
-    kPromoCodeRow, kQuickOpenRow, kReducedMotionRow, kGroupPageRow, kSettingsRowCount
+    kSoundRow,
+    kMusicRow,
+    kBackgroundRow,
+    kLanguageRow,
+    kFrameRateRow,
+    kFpsCounterRow,
+    kAvatarRow,
+    kPromoCodeRow,
+    kQuickOpenRow,
+    kReducedMotionRow,
+    kGroupPageRow,
+    kSettingsRowCount
 };
 // How tall the list is with every row and the quit button under them.
 float SettingsListHeight();

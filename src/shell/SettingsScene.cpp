@@ -2,25 +2,25 @@
 
 #include <string>
 
-#include "ui/Language.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/store/Prefs.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
-#include "platform/widgets/Text.h"
-#include "platform/store/Prefs.h"
 #include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
 #include "platform/widgets/UIGradient.h"
-#include "ui/Ui.h"
 #include "shell/AdditionButton.h"
 #include "shell/FPS.h"
 #include "shell/LoadApp.h"
-#include "ui/MenuShell.h"
 #include "shell/SettingsGames.h"
 #include "shell/SettingsRow.h"
 #include "shell/ShellContent.h"
+#include "ui/Language.h"
+#include "ui/MenuShell.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {
@@ -44,9 +44,10 @@ Button& PlacedButton(GameObject& controls, std::string name, std::string label, 
 }
 
 void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music) {
-    settings.soundSlider = VolumeSlider(SettingsRow(list, kSoundRow, "Sound", "Звук", "Sound"), "SoundSlider", 1);
-    settings.musicSlider =
-        VolumeSlider(SettingsRow(list, kMusicRow, "Music", "Музыка", "Music"), "MusicSlider", kMusicVolume);
+    settings.soundSlider =
+        VolumeSlider(SettingsRow(list, kSoundRow, "Sound", "Звук", "Sound"), "SoundSlider", 1);
+    settings.musicSlider = VolumeSlider(SettingsRow(list, kMusicRow, "Music", "Музыка", "Music"),
+                                        "MusicSlider", kMusicVolume);
     // The volumes follow the sliders at once, and are stored as they move.
     settings.soundSlider->AddListener([&settings](float volume) {
         for (auto& source : settings.soundAudioSource)
@@ -114,13 +115,15 @@ void BuildLanguage(GameObject& list, SettingsGames& settings) {
 }
 
 void BuildFrameRate(GameObject& list, SettingsGames& settings, FPS& counter) {
-    auto& limit = PlacedButton(SettingsRow(list, kFrameRateRow, "FrameRate", "Частота кадров", "Frame rate"),
-                               "LimitFPS", "30", 0, {200, 96});
+    auto& limit =
+        PlacedButton(SettingsRow(list, kFrameRateRow, "FrameRate", "Частота кадров", "Frame rate"),
+                     "LimitFPS", "30", 0, {200, 96});
     settings.limitFPS = *limit.Label();
     limit.AddListener([&settings] { settings.LimitFPS(); });
 
-    auto& toggle = PlacedButton(SettingsRow(list, kFpsCounterRow, "FpsCounter", "Счётчик FPS", "FPS counter"), "ShowFps",
-                                "off", 0, {200, 96});
+    auto& toggle =
+        PlacedButton(SettingsRow(list, kFpsCounterRow, "FpsCounter", "Счётчик FPS", "FPS counter"),
+                     "ShowFps", "off", 0, {200, 96});
     counter.statusFPS = *toggle.Label();
     toggle.AddListener([&counter] { counter.ActiveitedFps(); });
 }
@@ -157,7 +160,8 @@ void BuildAvatars(GameObject& list, SettingsGames& settings) {
 // A row with one on/off button for the stored switch `key`.
 void BuildSwitch(GameObject& list, int index, const char* name, const char* ru, const char* en,
                  const char* key) {
-    auto& toggle = PlacedButton(SettingsRow(list, index, name, ru, en), "Switch", "off", 0, {200, 96});
+    auto& toggle =
+        PlacedButton(SettingsRow(list, index, name, ru, en), "Switch", "off", 0, {200, 96});
     Text& label = *toggle.Label();
     Prefs& prefs = list.scene().services().prefs();
     auto show = [&label, &prefs, key] { label.SetText(prefs.GetBool(key) ? "on" : "off"); };

@@ -39,7 +39,9 @@ std::string NumberText(double value) {
     return out == "-0" ? "0" : out;
 }
 
-std::string MoneyText(double value) { return NumberText(value) + " $"; }
+std::string MoneyText(double value) {
+    return NumberText(value) + " $";
+}
 
 std::string FormatText(std::string_view pattern, std::string_view value) {
     std::string out;

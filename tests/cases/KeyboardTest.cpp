@@ -10,7 +10,7 @@ namespace cr {
 namespace {
 
 class KeyboardTest : public testing::CaseSceneTest {
-  protected:
+protected:
     KeyboardTest()
         : roll(BuildCasePanel(scene.root().AddChild("Modals"))), panel(roll.gameObject()) {
         Frame();
@@ -18,7 +18,9 @@ class KeyboardTest : public testing::CaseSceneTest {
         roll.Group(1).push_back(Skin(0.5f));
         coins->CoinsSave(10);
     }
-    std::string FocusName() const { return keys.focused() ? keys.focused()->gameObject().name() : "none"; }
+    std::string FocusName() const {
+        return keys.focused() ? keys.focused()->gameObject().name() : "none";
+    }
 
     OpenCase& roll;
     GameObject& panel;

@@ -16,7 +16,7 @@ namespace cr {
 namespace {
 
 class LuckLedgerTest : public testing::CaseSceneTest {
-  protected:
+protected:
     std::filesystem::path LedgerFile() const { return dataDir / "Luck.json"; }
 };
 
@@ -38,12 +38,14 @@ TEST_F(LuckLedgerTest, ARunOfOpeningsIsCountedAgainstItsChancesAndKeptInTheFile)
     for (int i = 0; i < kOpenings; ++i) {
         roll.pricentCase = 2;
         for (int id : contents)
-            roll.Group(RollGroupOf(items->item[static_cast<std::size_t>(id)].itemsPricent, 2)).push_back(id);
+            roll.Group(RollGroupOf(items->item[static_cast<std::size_t>(id)].itemsPricent, 2))
+                .push_back(id);
         roll.simulateCases();
         roll.gameObject().Find("Roll/Lenta")->GetComponent<ScrollScript>()->Skip();
         FramesUntil([&] { return !roll.open; }, 5);
         ASSERT_FALSE(roll.open);
-        const auto& prize = items->item[static_cast<std::size_t>(roll.winObjectCell()->GetComponent<Drop>()->idItems)];
+        const auto& prize = items->item[static_cast<std::size_t>(
+            roll.winObjectCell()->GetComponent<Drop>()->idItems)];
         ++prizesByRarity[static_cast<int>(prize.color)];
         won += static_cast<double>(prize.itemsPricent);
         best = std::max(best, static_cast<double>(prize.itemsPricent));
@@ -98,9 +100,9 @@ TEST(LuckVerdictTest, TheCountIsJudgedByTheBinomialsCentral95PerCent) {
         long tries;
         V verdict;
     } rows[] = {
-        {0, 0, 0, V::TooFew},       {65, 65.1, 100, V::Normal},  {80, 65.1, 100, V::Lucky},
+        {0, 0, 0, V::TooFew},        {65, 65.1, 100, V::Normal}, {80, 65.1, 100, V::Lucky},
         {50, 65.1, 100, V::Unlucky}, {2, 0.6, 100, V::Normal},   {3, 0.6, 100, V::Lucky},
-        {0, 6, 10, V::Unlucky},     {0, 0.6, 100, V::Normal},    {1, 0, 10, V::Lucky},
+        {0, 6, 10, V::Unlucky},      {0, 0.6, 100, V::Normal},   {1, 0, 10, V::Lucky},
     };
     for (const Row& row : rows)
         EXPECT_EQ(JudgeLuck(row.got, row.expected, row.tries), row.verdict)

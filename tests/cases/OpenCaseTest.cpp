@@ -18,7 +18,7 @@ namespace {
 
 // The real case panel, with a case prepared by hand.
 class OpenCaseTest : public testing::CaseSceneTest {
-  protected:
+protected:
     OpenCaseTest() : roll(BuildCasePanel(scene.root())), panel(roll.gameObject()) {
         Frame();
         panel.SetActive(true);

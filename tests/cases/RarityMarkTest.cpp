@@ -12,7 +12,7 @@ namespace cr {
 namespace {
 
 class RarityMarkTest : public testing::CaseSceneTest {
-  protected:
+protected:
     static std::string Mark(GameObject& card) {
         GameObject* tag = card.FindChild("Rarity");
         if (!tag || !tag->activeSelf()) return "hidden";

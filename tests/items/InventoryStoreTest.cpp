@@ -6,9 +6,9 @@
 #include "InventoryFixture.h"
 #include "items/Drop.h"
 #include "items/InventoryXml.h"
-#include "ui/Language.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr::test {
 namespace {

@@ -57,8 +57,12 @@ struct Device {
             state += " " + std::to_string(id) + ":" + std::to_string(idItems);
         return state;
     }
-    static std::string MoneyOf(float coins) { return std::to_string(static_cast<int>(coins * 100)); }
-    float Price(int idItems) const { return items->item[static_cast<std::size_t>(idItems)].itemsPricent; }
+    static std::string MoneyOf(float coins) {
+        return std::to_string(static_cast<int>(coins * 100));
+    }
+    float Price(int idItems) const {
+        return items->item[static_cast<std::size_t>(idItems)].itemsPricent;
+    }
 
     std::unique_ptr<Services> services;
     Scene scene;
@@ -128,8 +132,11 @@ struct Case {
     const char* name;
     Operation run;
 };
-const Case kOperations[] = {{"sale", Sale},       {"contract", Contract}, {"craft", Craft},
-                            {"case roll", CaseRoll}, {"roulette spin", RouletteSpin}};
+const Case kOperations[] = {{"sale", Sale},
+                            {"contract", Contract},
+                            {"craft", Craft},
+                            {"case roll", CaseRoll},
+                            {"roulette spin", RouletteSpin}};
 
 class JournalTest : public ::testing::Test {
 protected:
@@ -145,8 +152,8 @@ protected:
     // The state the operation leaves and how many file steps it takes, run whole on a copy.
     std::pair<std::string, int> RunWhole(const Operation& run) {
         TempDir copy;
-        fs::copy(dir.path(), copy.path(), fs::copy_options::recursive |
-                                              fs::copy_options::overwrite_existing);
+        fs::copy(dir.path(), copy.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         Device device(copy.path());
         FileFaults counting;
         run(device);
@@ -237,9 +244,11 @@ TEST_F(JournalTest, AFailedStepIsToldAndLosesNothing) {
 // survives; the next prize must not take a saved id the file already holds, and selling it
 // leaves the older skins alone. The player is told the settings started afresh.
 TEST_F(JournalTest, ALostCounterGoesOnFromTheHighestSavedId) {
-    for (const char* name : {"settings.dat", "settings.dat.previous"}) fs::remove(dir.path() / name);
+    for (const char* name : {"settings.dat", "settings.dat.previous"})
+        fs::remove(dir.path() / name);
     Device device(dir.path());
-    EXPECT_NE(device.Message().find("could not be restored"), std::string::npos) << device.Message();
+    EXPECT_NE(device.Message().find("could not be restored"), std::string::npos)
+        << device.Message();
     const auto older = device.Skins();
     pugi::xml_document prize = NewInventoryDrop(device.services->prefs(), 12);
     const int id = prize.first_child().attribute("id").as_int();
@@ -271,8 +280,9 @@ TEST_F(JournalTest, AFailedBalanceWriteIsTold) {
 [[noreturn]] void PlayForever(const fs::path& dir, const fs::path& reference, int announce) {
     Device device(dir);
     for (std::size_t k = 0;; ++k) {
-        const Operation& run = device.Skins().size() < 6 ? Operation(CaseRoll)
-                                                         : kOperations[k % std::size(kOperations)].run;
+        const Operation& run = device.Skins().size() < 6
+                                   ? Operation(CaseRoll)
+                                   : kOperations[k % std::size(kOperations)].run;
         fs::remove_all(reference);
         fs::copy(dir, reference, fs::copy_options::recursive);
         std::string line = device.State() + "\t";

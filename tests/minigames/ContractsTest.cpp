@@ -18,7 +18,7 @@ constexpr const char* kSign = "/Canvas/Center/MiniGamesContracts/SignBar/Sign";
 constexpr const char* kMessages = "/Canvas/Center/MiniGamesContracts/ErrorPanel/Panel/";
 
 class ContractsTest : public MiniGamesTest {
-  protected:
+protected:
     // Keeps one skin per catalogue id, opens the screen and marks the cards at `marked`.
     void Prepare(const std::vector<int>& skins, const std::vector<std::size_t>& marked) {
         for (int id : skins) Keep(id);

@@ -17,7 +17,7 @@ constexpr const char* kPicker = "/Canvas/Center/MiniGamesCraft/PanelCrafting/Pic
 constexpr const char* kCraft = "/Canvas/Center/MiniGamesCraft/PanelCrafting/Craft";
 
 class CraftTest : public MiniGamesTest {
-  protected:
+protected:
     // Keeps one skin per catalogue id, opens the screen, picks target `target` (or none) and
     // taps the cards at `chosen`.
     void Prepare(const std::vector<int>& skins, int target,

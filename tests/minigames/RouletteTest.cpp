@@ -20,7 +20,7 @@ constexpr const char* kBet = "/Canvas/Center/MiniGamesRoulette/Choice/Bet";
 constexpr const char* kWheel = "/Canvas/Center/MiniGamesRoulette/Roulette/";
 
 class RouletteTest : public MiniGamesTest {
-  protected:
+protected:
     void Prepare(const std::vector<int>& skins) {
         for (int id : skins) Keep(id);
         Open("Roulette", "MiniGamesRoulette");

@@ -20,7 +20,7 @@ namespace {
 constexpr float kGreen = 0, kBlack = 90, kRed = 265;
 
 class WheelTest : public ::testing::Test {
-  protected:
+protected:
     test::TempDir dir;
     std::unique_ptr<Services> services = Services::InMemory(dir.path());
     SilentAudio* audio = nullptr;

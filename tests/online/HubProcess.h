@@ -16,7 +16,7 @@ namespace cr::test {
 int FreeLoopbackPort();
 
 class HubProcess {
-  public:
+public:
     // `binary` is the hub program; `extra` are further command-line options.
     HubProcess(const std::string& binary, std::vector<std::string> extra = {});
     ~HubProcess();
@@ -34,7 +34,7 @@ class HubProcess {
     // What the hub logged so far, for a failing test's message.
     std::string Log() const;
 
-  private:
+private:
     std::filesystem::path dir_;
     int port_ = 0;
     pid_t pid_ = -1;

@@ -29,7 +29,7 @@ inline const std::string kConfirm = "/Canvas/Modals/ConfirmEmail/Panel/";
 Json Args(std::initializer_list<Json> values);
 
 class OnlineFixture : public ::testing::Test {
-  protected:
+protected:
     OnlineFixture();
 
     // Game time in frames of 1/60 s; with a frame pause, real time passes too, for a real hub.

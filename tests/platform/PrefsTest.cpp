@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 class PrefsTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("caseroll-prefs-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("caseroll-prefs-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Log log;
     void SetUp() override {
         fs::remove_all(dir);
@@ -90,7 +91,8 @@ TEST_F(PrefsTest, AnEditedOrDamagedFileIsKeptAsideNeverOverwritten) {
     for (auto& f : Files())
         if (f.string().starts_with("settings.dat.damaged-")) {
             keptAside = true;
-            EXPECT_EQ(*ReadWholeFile(dir / f), tampered) << "the damaged bytes are kept as they were";
+            EXPECT_EQ(*ReadWholeFile(dir / f), tampered)
+                << "the damaged bytes are kept as they were";
         }
     EXPECT_TRUE(keptAside);
 }
@@ -185,7 +187,8 @@ TEST_F(PrefsTest, TemporariesOfInterruptedWritesAreSweptOnlyWhenStale) {
     touch(".Date.xml.Zz99Yy", std::chrono::minutes(0));   // a write in flight
     touch(".notes.txt.Ab12Cd", std::chrono::minutes(5));  // not beside a file of ours
     EXPECT_EQ(RemoveInterruptedWrites(dir), 1);
-    EXPECT_EQ(Files(), (std::vector<fs::path>{".Date.xml.Zz99Yy", ".notes.txt.Ab12Cd", "Date.xml"}));
+    EXPECT_EQ(Files(),
+              (std::vector<fs::path>{".Date.xml.Zz99Yy", ".notes.txt.Ab12Cd", "Date.xml"}));
 }
 
 }  // namespace

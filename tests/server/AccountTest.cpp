@@ -41,7 +41,10 @@ TEST_F(AccountTest, RegistrationRefusalsUseTheGamesCodes) {
         {"fresh@example.com", "ab", "long enough", "long enough", 4},
         {"fresh@example.com", "<color=red>x", "long enough", "long enough", 4},
         {"fresh@example.com", "seventeen-chars-x", "long enough", "long enough", 4},
-        {"fresh@example.com", "m\xD0\xBE" "derzwi", "long enough", "long enough", 4},  // Cyrillic о
+        {"fresh@example.com",
+         "m\xD0\xBE"
+         "derzwi",
+         "long enough", "long enough", 4},  // Cyrillic о
         {"fresh@example.com", "\xD0\xA1\xD0\x9E\xD0\xA0", "long enough", "long enough", 4},  // СОР
     };
     for (const auto& c : cases) {
@@ -197,10 +200,9 @@ TEST_F(AccountTest, TheStoreKeepsOnlyAKeyedHashOfTheCodeAndItOutlivesARestart) {
 
     RestartHub();
     client = Connect();
-    client->Send("EmailConfirmation",
-                 Json::array({Json{{"Mail", "hashed@example.com"},
-                                   {"Password", credential},
-                                   {"Kod", std::stoi(code)}}}));
+    client->Send("EmailConfirmation", Json::array({Json{{"Mail", "hashed@example.com"},
+                                                        {"Password", credential},
+                                                        {"Kod", std::stoi(code)}}}));
     EXPECT_EQ(client->Expect("SuccessfulEmailConfirmatione")[0]["Kod"], 1);
 }
 

@@ -19,10 +19,9 @@ class ClusterTest : public HubFixture {
 protected:
     void SetUp() override {
         if (auto why = RedisServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
-        redisDir_ = fs::temp_directory_path() / ("redis-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()
-                                                      ->current_test_info()
-                                                      ->name());
+        redisDir_ = fs::temp_directory_path() /
+                    ("redis-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(redisDir_);
         redis_ = std::make_unique<RedisServer>(redisDir_);
         HubFixture::SetUp();
@@ -112,10 +111,10 @@ TEST_F(ClusterTest, AConnectionNegotiatedWithOneNodeOpensOnAnotherOnce) {
 }
 
 TEST_F(ClusterTest, StrayMessagesOnTheChannelAreIgnored) {
-    for (const char* stray : {"", "no-space", "node {not json", "node []", "node {\"target\":1}",
-                              "node {\"target\":\"GetMessage\"}",
-                              "node {\"target\":\"GetMessage\",\"arguments\":{}}",
-                              "node {\"user\":\"1\",\"target\":\"X\",\"arguments\":[]}"}) {
+    for (const char* stray :
+         {"", "no-space", "node {not json", "node []", "node {\"target\":1}",
+          "node {\"target\":\"GetMessage\"}", "node {\"target\":\"GetMessage\",\"arguments\":{}}",
+          "node {\"user\":\"1\",\"target\":\"X\",\"arguments\":[]}"}) {
         redis_->Publish("caseroll:hub", stray);
     }
     Say(*anna_, annaUser_, "всё в порядке");

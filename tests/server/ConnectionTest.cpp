@@ -97,12 +97,13 @@ TEST_F(ConnectionTest, HandshakeAndRecordsMayShareAFrame) {
 }
 
 TEST_F(ConnectionTest, MalformedRecordsCloseWithTheProtocolsCloseMessage) {
-    for (std::string record : std::vector<std::string>{R"({"type":1,"target":"Authorization","arguments":[)",
-                               R"("just a string")", R"({"target":"Authorization"})",
-                               R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})",
-                               // Deep nesting within the size limit.
-                               R"({"type":1,"target":"Registration","arguments":[)" +
-                                   std::string(10000, '[') + std::string(10000, ']') + "]}"}) {
+    for (std::string record :
+         std::vector<std::string>{R"({"type":1,"target":"Authorization","arguments":[)",
+                                  R"("just a string")", R"({"target":"Authorization"})",
+                                  R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})",
+                                  // Deep nesting within the size limit.
+                                  R"({"type":1,"target":"Registration","arguments":[)" +
+                                      std::string(10000, '[') + std::string(10000, ']') + "]}"}) {
         auto client = Connect();
         client->SendText(record + kSeparator);
         auto close = client->NextNonPing();
@@ -223,8 +224,12 @@ TEST_F(ConnectionTest, ClientStringsCannotEndOrForgeALogLine) {
     }
     {
         auto client = Connect();
-        client->SendText(Json{{"type", 1}, {"invocationId", "1"}, {"target", "Login" + forged},
-                              {"arguments", Json::array()}}.dump() + kSeparator);
+        client->SendText(Json{{"type", 1},
+                              {"invocationId", "1"},
+                              {"target", "Login" + forged},
+                              {"arguments", Json::array()}}
+                             .dump() +
+                         kSeparator);
         EXPECT_TRUE(client->NextNonPing());
     }
     const std::string log = testing::internal::GetCapturedStderr();

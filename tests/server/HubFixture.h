@@ -13,8 +13,8 @@
 
 namespace cr::hub::test {
 
-// A real hub on a loopback port with a temporary store (SQLite or PostgreSQL) and outbox, a clock the test moves, and
-// the cheapest password hashes.
+// A real hub on a loopback port with a temporary store (SQLite or PostgreSQL) and outbox, a clock
+// the test moves, and the cheapest password hashes.
 class HubFixture : public ::testing::Test {
 protected:
     void SetUp() override;

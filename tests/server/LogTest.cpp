@@ -18,7 +18,9 @@ TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
         {std::string("nul\0cut", 7), "nul\\x00cut"},
         {"del\x7f", "del\\x7f"},
         {"next line\xC2\x85", "next line\\xc2\\x85"},  // U+0085
-        {"csi\xC2\x9B" "2J", "csi\\xc2\\x9b2J"},        // U+009B
+        {"csi\xC2\x9B"
+         "2J",
+         "csi\\xc2\\x9b2J"},                                 // U+009B
         {"\xC2\xA0nbsp \xC2\xA9", "\xC2\xA0nbsp \xC2\xA9"},  // past the C1 range
         {"a\\x0ab", "a\\\\x0ab"},  // a written escape stays told apart from a real one
         {"cut\xC2", "cut\xC2"},

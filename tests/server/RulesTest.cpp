@@ -53,8 +53,12 @@ TEST(AccountRulesTest, AddressesAndNicknames) {
         {"sixteen_chars_16", true},
         {"seventeen_chars_x", false},
         {"moderzwi", true},
-        {"m\xD0\xBE" "derzwi", false},  // a Cyrillic "о" among Latin letters
-        {"\xD0\x90" "dmin", false},     // a Cyrillic "А" leading them
+        {"m\xD0\xBE"
+         "derzwi",
+         false},  // a Cyrillic "о" among Latin letters
+        {"\xD0\x90"
+         "dmin",
+         false},  // a Cyrillic "А" leading them
         {"Вася_2000.", true},
     };
     for (const auto& c : nicknames) {
@@ -69,15 +73,15 @@ TEST(AccountRulesTest, NicknamesThatLookAlikeHaveOneKey) {
         const char* b;
         bool same;
     } pairs[] = {
-        {"cop", "сор", true},            // all Cyrillic, every letter a look-alike
+        {"cop", "сор", true},  // all Cyrillic, every letter a look-alike
         {"COP", "СОР", true},
-        {"BEKOM", "ВЕКОМ", true},        // В, К, М look Latin in capitals
+        {"BEKOM", "ВЕКОМ", true},  // В, К, М look Latin in capitals
         {"Tema", "тема", true},
         {"axe", "аxе", true},
         {"moderzwi", "MODERZWI", true},
         {"Вася", "Bacя", true},
         {"Вася", "Ваня", false},
-        {"igrok", "игрок", false},       // no letter of it looks Latin but "о"
+        {"igrok", "игрок", false},  // no letter of it looks Latin but "о"
         {"ёж", "еж", false},
     };
     for (const auto& p : pairs) {

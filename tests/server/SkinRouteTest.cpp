@@ -14,8 +14,7 @@ protected:
     void Adjust(HubOptions& options) override {
         const fs::path skins = dir_ / "skins";
         fs::create_directories(skins);
-        std::ofstream(dir_ / "catalogue.json")
-            << R"({"colors": [], "item": [
+        std::ofstream(dir_ / "catalogue.json") << R"({"colors": [], "item": [
                  {"name": "AK-47 | Ember", "urlNameSkinsTexture": "ak_ember"},
                  {"name": "Bad", "urlNameSkinsTexture": "../secret"},
                  {"name": "Gone", "urlNameSkinsTexture": "no_file"}]})";
@@ -50,8 +49,8 @@ TEST_F(SkinRouteTest, EverythingElseIsRefusedAndNothingOutsideIsRead) {
         std::string target;
         int status;
     } cases[] = {
-        {"GET", "/skins/other.jpg", 404},         // a file, but not a catalogue name
-        {"GET", "/skins/no_file.jpg", 404},       // a catalogue name without a file
+        {"GET", "/skins/other.jpg", 404},    // a file, but not a catalogue name
+        {"GET", "/skins/no_file.jpg", 404},  // a catalogue name without a file
         {"GET", "/skins/../secret.jpg", 404},
         {"GET", "/skins/..%2Fsecret.jpg", 404},
         {"GET", "/skins/%2E%2E%2Fsecret.jpg", 404},

@@ -79,12 +79,21 @@ TEST_F(StoreTest, OneAddressOrNicknameIsTakenOnceOverSeveralHubs) {
         int id = 0;
         // Half race for one address, half for one nickname under different addresses.
         Store::NewAccount account{i % 2 ? "same@b.c" : "p" + std::to_string(i) + "@b.c",
-                                  "Nick" + std::to_string(i), i % 2 ? "nick" + std::to_string(i) : "same",
-                                  "hash", 0, 0};
+                                  "Nick" + std::to_string(i),
+                                  i % 2 ? "nick" + std::to_string(i) : "same",
+                                  "hash",
+                                  0,
+                                  0};
         switch (store.CreateAccount(account, id)) {
-            case Store::CreateOutcome::Created: ++created; break;
-            case Store::CreateOutcome::MailTaken: ++mailTaken; break;
-            case Store::CreateOutcome::NicenameTaken: ++nicenameTaken; break;
+            case Store::CreateOutcome::Created:
+                ++created;
+                break;
+            case Store::CreateOutcome::MailTaken:
+                ++mailTaken;
+                break;
+            case Store::CreateOutcome::NicenameTaken:
+                ++nicenameTaken;
+                break;
         }
     });
     EXPECT_EQ(created, 2);
@@ -142,9 +151,8 @@ VALUES ('old@b.c', 'Old', 'old', 'hash', 1, 700, 1, 2, 3, 4, 5, 6, 7, 8, 9, 4000
     EXPECT_TRUE(account->confirmed);
     EXPECT_EQ(account->xp, 700);
     const IUserStatistick& c = account->counters;
-    EXPECT_EQ((std::vector<int>{c.OpenCases, c.BettingRoulette, c.CreatedContracts,
-                                c.CreatedCraft, c.CreatedCase, c.TimeInGame,
-                                c.AchievementsReceived}),
+    EXPECT_EQ((std::vector<int>{c.OpenCases, c.BettingRoulette, c.CreatedContracts, c.CreatedCraft,
+                                c.CreatedCase, c.TimeInGame, c.AchievementsReceived}),
               (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(account->activePin, 8);
     EXPECT_EQ(account->activeStripes, 9);
@@ -173,8 +181,10 @@ TEST_F(StoreTest, ALostServerIsRetriedAndRequestsFailMeanwhile) {
     ASSERT_EQ(store->CreateAccount({"a@b.c", "A", "a", "hash", 0, 0}, id),
               Store::CreateOutcome::Created);
     // Every connection of the store is cut, as when the server restarts.
-    store_->Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                    "application_name = '" + store_->Schema() + "'");
+    store_->Execute(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+        "application_name = '" +
+        store_->Schema() + "'");
     EXPECT_THROW(store->FindById(id), StoreUnavailable);
     std::optional<AccountRow> found;
     for (int attempt = 0; attempt < 100 && !found; ++attempt) {

@@ -24,7 +24,8 @@ std::int64_t ClearCode(const fs::path& path) {
 
 // An older hub kept the mailed code itself in the store; opening it with this one ends it.
 TEST(StoreUpgradeTest, ACodeKeptInClearByAnOlderHubIsErased) {
-    const fs::path path = fs::temp_directory_path() / ("store-upgrade-" + std::to_string(::getpid()));
+    const fs::path path =
+        fs::temp_directory_path() / ("store-upgrade-" + std::to_string(::getpid()));
     fs::remove(path);
     int id = 0;
     {

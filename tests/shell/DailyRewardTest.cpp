@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "online/HubProcess.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "shell/DailyReward.h"
 #include "shell/DailyRewardComponent.h"
-#include "online/HubProcess.h"
 
 namespace cr {
 namespace {

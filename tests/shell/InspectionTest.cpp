@@ -27,7 +27,8 @@ class InspectionTest : public ::testing::Test {
 protected:
     InspectionTest() {
         catalogue = &scene.root().AddChild("ItemsList").AddComponent<Items>();
-        EXPECT_EQ(LoadCatalogue(std::string(CASEROLL_CONTENT_DIR) + "/catalogue.json", *catalogue), "");
+        EXPECT_EQ(LoadCatalogue(std::string(CASEROLL_CONTENT_DIR) + "/catalogue.json", *catalogue),
+                  "");
         modals = &scene.root().AddChild("Modals");
         const std::string web = hub.Url().substr(0, hub.Url().size() - 4);  // without "/hub"
         opener = &BuildInspection(*modals, *catalogue, web + "/skins/");
@@ -87,7 +88,8 @@ TEST_F(InspectionTest, EachStartAsksOnceForTheChosenSkinsPictureAndTheModelWears
     ASSERT_NE(first.materialGun, nullptr);
     EXPECT_EQ(first.materialGun->GetTexture("_Skins"), first.test);
     EXPECT_FLOAT_EQ(first.materialGun->GetFloat("_NoiseValve"), 0.5f);
-    auto* model = scene.Find("Modals/InspectionWeapons/Gun/SMDImport")->GetComponent<MeshRenderer>();
+    auto* model =
+        scene.Find("Modals/InspectionWeapons/Gun/SMDImport")->GetComponent<MeshRenderer>();
     EXPECT_EQ(model->mesh, "models/gun_" + std::to_string(static_cast<int>(skin.objectGun)));
     EXPECT_EQ(model->sharedMaterial->GetTexture("_Skins"), nullptr) << "only this model's copy";
     for (int i = 0; i < 30; ++i) scene.Tick(1.0 / 60);

@@ -58,7 +58,8 @@ TEST(WeaponMeshTest, EveryPartOfEveryModelIsAClosedSolidFacingOutward) {
         ASSERT_FALSE(parts.empty()) << "gun " << gun;
         float left = 1e9f, right = -1e9f;
         for (const MeshPart& part : parts) {
-            EXPECT_EQ(UnpairedEdges(part), 0) << "gun " << gun << " " << materialName(part.material);
+            EXPECT_EQ(UnpairedEdges(part), 0)
+                << "gun " << gun << " " << materialName(part.material);
             EXPECT_GT(SignedVolume(part), 0) << "gun " << gun << " " << materialName(part.material);
             for (const MeshVertex& v : part.vertices) {
                 left = std::min(left, v.x);

@@ -12,19 +12,24 @@ constexpr int kColumns = 150;  // grid cells across the weapon's length
 // Half the thickness of a part, as a share of the weapon's height.
 float halfThickness(Material material) {
     switch (material) {
-        case Material::Finish: return 0.085f;
-        case Material::Accent: return 0.075f;
-        case Material::Grip: return 0.08f;
-        case Material::Dark: return 0.065f;
-        case Material::Metal: return 0.05f;
+        case Material::Finish:
+            return 0.085f;
+        case Material::Accent:
+            return 0.075f;
+        case Material::Grip:
+            return 0.08f;
+        case Material::Dark:
+            return 0.065f;
+        case Material::Metal:
+            return 0.05f;
     }
     return 0.07f;
 }
 
 struct Frame {
     Vec2 center;
-    float scale = 1;  // design units -> model units
-    float height = 1; // the weapon's height in design units
+    float scale = 1;   // design units -> model units
+    float height = 1;  // the weapon's height in design units
     // Model space, y up.
     Vec2 toModel(Vec2 p) const { return {(p.x - center.x) * scale, (center.y - p.y) * scale}; }
     // The picture covers a square as wide as the weapon, centred on it.
@@ -35,7 +40,7 @@ struct Frame {
 };
 
 class PartBuilder {
-  public:
+public:
     PartBuilder(const Shape& shape, Material material, const Frame& frame, float cell)
         : shape_(shape), frame_(frame), cell_(cell) {
         part_.material = material;
@@ -52,14 +57,15 @@ class PartBuilder {
         rows_ = static_cast<int>((b.y1 - b.y0) / cell_) + 3;
         values_.resize(static_cast<size_t>((columns_ + 1) * (rows_ + 1)));
         for (int j = 0; j <= rows_; ++j)
-            for (int i = 0; i <= columns_; ++i) values_[index(i, j)] = shape_.distance(corner(i, j));
+            for (int i = 0; i <= columns_; ++i)
+                values_[index(i, j)] = shape_.distance(corner(i, j));
         for (int j = 0; j < rows_; ++j)
             for (int i = 0; i < columns_; ++i) cellFaces(i, j);
         finishFaces();
         return std::move(part_);
     }
 
-  private:
+private:
     size_t index(int i, int j) const { return static_cast<size_t>(j * (columns_ + 1) + i); }
     Vec2 corner(int i, int j) const { return origin_ + Vec2{i * cell_, j * cell_}; }
 
@@ -99,7 +105,8 @@ class PartBuilder {
     }
 
     void cellFaces(int i, int j) {
-        const std::array<std::array<int, 2>, 4> corners{{{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}};
+        const std::array<std::array<int, 2>, 4> corners{
+            {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}};
         std::array<float, 4> d;
         for (int k = 0; k < 4; ++k) d[k] = values_[index(corners[k][0], corners[k][1])];
         std::vector<Point> polygon;
@@ -182,8 +189,10 @@ class PartBuilder {
         }
         for (MeshVertex& v : front_) {
             const float len = std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz);
-            if (len > 0) v.nx /= len, v.ny /= len, v.nz /= len;
-            else v.nz = 1;
+            if (len > 0)
+                v.nx /= len, v.ny /= len, v.nz /= len;
+            else
+                v.nz = 1;
         }
         for (const float side : {1.0f, -1.0f}) {
             const auto base = static_cast<std::uint32_t>(part_.vertices.size());
@@ -214,11 +223,16 @@ class PartBuilder {
 
 const char* materialName(Material material) {
     switch (material) {
-        case Material::Finish: return "Finish";
-        case Material::Accent: return "Accent";
-        case Material::Dark: return "Dark";
-        case Material::Metal: return "Metal";
-        case Material::Grip: return "Grip";
+        case Material::Finish:
+            return "Finish";
+        case Material::Accent:
+            return "Accent";
+        case Material::Dark:
+            return "Dark";
+        case Material::Metal:
+            return "Metal";
+        case Material::Grip:
+            return "Grip";
     }
     return "Finish";
 }

@@ -37,7 +37,7 @@ using Events = HubLink::Events;
 // One connection attempt and its life, on the I/O thread. Every step checks the phase after
 // each wait, because Stop or a time-out may have ended the session meanwhile.
 class Session : public std::enable_shared_from_this<Session> {
-  public:
+public:
     Session(asio::io_context& io, HubOptions options, Events events)
         : io_(io),
           options_(std::move(options)),
@@ -61,7 +61,7 @@ class Session : public std::enable_shared_from_this<Session> {
         asio::post(io_, [self = shared_from_this()] { self->Shutdown(); });
     }
 
-  private:
+private:
     enum class Phase { Idle, Starting, Connected, Closing, Finished };
 
     void Spawn(asio::awaitable<void> work) {
@@ -172,7 +172,8 @@ class Session : public std::enable_shared_from_this<Session> {
             std::size_t end = received.find(signalr::kRecordSeparator);
             if (end != std::string::npos) {
                 rest = received.substr(end + 1);
-                co_return signalr::HandshakeResponseError(std::string_view(received).substr(0, end));
+                co_return signalr::HandshakeResponseError(
+                    std::string_view(received).substr(0, end));
             }
             if (received.size() > kMaxHandshakeBytes)
                 co_return "The handshake response is too long.";
@@ -355,7 +356,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
 // Owns the I/O thread, so the session's work ends before the link goes away.
 class SessionLink final : public HubLink {
-  public:
+public:
     SessionLink(const HubOptions& options, Events events)
         : session_(std::make_shared<Session>(io_.Context(), options, std::move(events))) {}
     ~SessionLink() override {
@@ -369,7 +370,7 @@ class SessionLink final : public HubLink {
     }
     void Stop() override { session_->Stop(); }
 
-  private:
+private:
     IoThread io_;
     std::shared_ptr<Session> session_;
 };

@@ -8,10 +8,11 @@ namespace cr {
 namespace {
 
 MeshSurface SurfaceNamed(const std::string& name) {
-    static const std::map<std::string, MeshSurface> kNames{
-        {"Finish", MeshSurface::Finish}, {"Accent", MeshSurface::Accent},
-        {"Dark", MeshSurface::Dark},     {"Metal", MeshSurface::Metal},
-        {"Grip", MeshSurface::Grip}};
+    static const std::map<std::string, MeshSurface> kNames{{"Finish", MeshSurface::Finish},
+                                                           {"Accent", MeshSurface::Accent},
+                                                           {"Dark", MeshSurface::Dark},
+                                                           {"Metal", MeshSurface::Metal},
+                                                           {"Grip", MeshSurface::Grip}};
     auto it = kNames.find(name);
     return it == kNames.end() ? MeshSurface::Finish : it->second;
 }
@@ -47,7 +48,8 @@ std::string LoadObjMesh(const std::filesystem::path& file, Mesh& mesh) {
                 Mesh::Vertex v;
                 if (!Within(index.vertex_index, attrib.vertices, 3) ||
                     (index.normal_index >= 0 && !Within(index.normal_index, attrib.normals, 3)) ||
-                    (index.texcoord_index >= 0 && !Within(index.texcoord_index, attrib.texcoords, 2)))
+                    (index.texcoord_index >= 0 &&
+                     !Within(index.texcoord_index, attrib.texcoords, 2)))
                     return file.string() + ": a face refers to a point that is not there";
                 v.position = At3(attrib.vertices, index.vertex_index);
                 v.normal = index.normal_index >= 0 ? At3(attrib.normals, index.normal_index)

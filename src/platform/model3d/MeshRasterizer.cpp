@@ -64,24 +64,29 @@ void MeshRasterizer::Draw(RenderTarget& target, const Camera3D& camera, const Me
         p.x = (clip.x * p.invW * 0.5f + 0.5f) * w;
         p.y = (0.5f - clip.y * p.invW * 0.5f) * h;
         p.z = clip.z * p.invW * 0.5f + 0.5f;
-        const float lambert = std::max(0.f, glm::dot(glm::normalize(turn * v.normal), camera.toLight));
+        const float lambert =
+            std::max(0.f, glm::dot(glm::normalize(turn * v.normal), camera.toLight));
         p.light = kAmbient + kDiffuse * lambert;
     }
 
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
+        const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1],
+                            ic = mesh.indices[t + 2];
         const Projected &a = projected_[ia], &b = projected_[ib], &c = projected_[ic];
         if (a.invW == 0 || b.invW == 0 || c.invW == 0) continue;  // behind the camera
         // y grows downward here, so a face toward the viewer has a negative area.
         const float area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
         if (area >= 0) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        const int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        const int x1 =
+            std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        const int y1 = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        const int y1 =
+            std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
         if (x0 > x1 || y0 > y1) continue;
         ++drawn_;
-        const Mesh::Vertex &va = mesh.vertices[ia], &vb = mesh.vertices[ib], &vc = mesh.vertices[ic];
+        const Mesh::Vertex &va = mesh.vertices[ia], &vb = mesh.vertices[ib],
+                           &vc = mesh.vertices[ic];
         const float inv = 1 / area;
         // Per-pixel steps of the three weights along x and y.
         const float dax = -(c.y - b.y) * inv, day = (c.x - b.x) * inv;

@@ -5,7 +5,8 @@
 namespace cr {
 
 void Transform3D::RotateWorld(glm::vec3 axis, float degrees) {
-    rotation = glm::normalize(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * rotation);
+    rotation =
+        glm::normalize(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * rotation);
 }
 
 glm::quat WorldRotation(const GameObject& object) {

@@ -97,7 +97,8 @@ std::uint32_t SkinShader::Shade(MeshSurface surface, float u, float v, float lig
         if (skin_) {
             const std::uint8_t* p =
                 skin_ + (static_cast<std::size_t>(Wrap(v, skinHeight_)) * skinWidth_ +
-                         static_cast<std::size_t>(Wrap(u, skinWidth_))) * 4;
+                         static_cast<std::size_t>(Wrap(u, skinWidth_))) *
+                            4;
             c = {c.r * p[0] / 255.f, c.g * p[1] / 255.f, c.b * p[2] / 255.f};
         } else {
             c = {c.r * kNeutralFinish.r, c.g * kNeutralFinish.g, c.b * kNeutralFinish.b};

@@ -12,7 +12,8 @@ namespace {
 
 std::size_t StorageSize(int width, int height, TextureFormat format) {
     if (format == TextureFormat::DXT1)
-        return static_cast<std::size_t>(squish::GetStorageRequirements(width, height, squish::kDxt1));
+        return static_cast<std::size_t>(
+            squish::GetStorageRequirements(width, height, squish::kDxt1));
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
@@ -25,7 +26,7 @@ std::vector<std::uint8_t> DecodeRgba(std::span<const std::uint8_t> bytes, int wi
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return {};
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> decoded(IMG_LoadJPG_RW(stream),
-                                                                       SDL_FreeSurface);
+                                                                     SDL_FreeSurface);
     SDL_RWclose(stream);
     if (!decoded || decoded->w != width || decoded->h != height) return {};
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
@@ -34,7 +35,8 @@ std::vector<std::uint8_t> DecodeRgba(std::span<const std::uint8_t> bytes, int wi
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     const auto row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + row * y, static_cast<const std::uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
+        std::memcpy(pixels.data() + row * y,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
     return pixels;
 }
 

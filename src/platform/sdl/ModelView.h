@@ -20,7 +20,7 @@ struct WalkNode;
 // of its object's rectangle and shown through one streaming texture. Meshes come from the art
 // folder (<art>/models/x.obj) and are read once; a missing one is logged and not drawn.
 class ModelView {
-  public:
+public:
     ModelView(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log);
     ~ModelView();
     ModelView(const ModelView&) = delete;
@@ -28,7 +28,7 @@ class ModelView {
 
     void Draw(const WalkNode& node, const MeshRenderer& model, Painter& painter);
 
-  private:
+private:
     const Mesh* MeshNamed(const std::string& name);
 
     SDL_Renderer* renderer_;

@@ -45,7 +45,7 @@ ScrollRect* ScrollOf(GameObject* hit) {
 }
 
 class HitFinder final : public SceneVisitor {
-  public:
+public:
     explicit HitFinder(Vec2 p) : p_(p) {}
     bool Enter(const WalkNode& node) override {
         if (!node.clip.Contains(p_)) return false;  // nor can anything inside it be hit
@@ -55,7 +55,7 @@ class HitFinder final : public SceneVisitor {
     }
     GameObject* hit = nullptr;
 
-  private:
+private:
     Vec2 p_;
 };
 

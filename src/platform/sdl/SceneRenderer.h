@@ -25,7 +25,7 @@ class UIGradient;
 // (slider, toggle, input field), then text. Objects outside the visible part of their scroll
 // view are neither drawn nor laid out.
 class SceneRenderer final : public SceneVisitor {
-  public:
+public:
     SceneRenderer(Painter& painter, SpriteCache& sprites, TextCache& texts)
         : painter_(painter), sprites_(sprites), texts_(texts) {}
 
@@ -40,7 +40,7 @@ class SceneRenderer final : public SceneVisitor {
     bool Enter(const WalkNode& node) override;
     void Leave(const WalkNode& node) override;
 
-  private:
+private:
     void DrawImage(const WalkNode& node, const Image& image, const Button* button,
                    const UIGradient* gradient);
     void DrawText(const WalkNode& node, const Text& text, const UIGradient* gradient);

@@ -34,7 +34,7 @@ struct SdlOptions {
 // 1080 × 1920 canvas is scaled to fit and letter-boxed; mouse, touch and keyboard drive the
 // scene; SDL_mixer plays its sounds (installed as the scene's audio device).
 class SdlFrontend final : public Frontend {
-  public:
+public:
     // Opens the window; null with `error` set when there is no display or no renderer.
     static std::unique_ptr<SdlFrontend> Open(Scene& scene, const SdlOptions& options,
                                              std::string& error);
@@ -56,7 +56,7 @@ class SdlFrontend final : public Frontend {
     long shapesRendered() const;
     SDL_Window* window() const { return window_; }
 
-  private:
+private:
     SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* renderer,
                 const SdlOptions& options);
     void Render();

@@ -16,7 +16,7 @@ class Scene;
 // The keyboard's text input is on only while a field has the focus; otherwise Tab, Enter and
 // Escape move and press the keyboard focus (KeyboardFocus).
 class WindowInput {
-  public:
+public:
     WindowInput(SDL_Window* window, PointerInput& pointer, Scene& scene)
         : window_(window), pointer_(pointer), focus_(scene) {}
 
@@ -24,7 +24,7 @@ class WindowInput {
     // False once the player closed the window.
     bool Pump(const CanvasView& view);
 
-  private:
+private:
     void Handle(const SDL_Event& event);
     void Key(const SDL_KeyboardEvent& key);
     // Window coordinates (points) to canvas units; the drawable may have more pixels (high DPI).

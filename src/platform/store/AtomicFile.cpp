@@ -136,7 +136,9 @@ std::string RemoveFile(const std::filesystem::path& path) {
     return {};
 }
 
-void SetFileFaultHook(FileFaultHook hook) { faultHook() = std::move(hook); }
+void SetFileFaultHook(FileFaultHook hook) {
+    faultHook() = std::move(hook);
+}
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     FileRead read = ReadFile(path);

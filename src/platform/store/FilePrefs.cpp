@@ -35,7 +35,9 @@ std::filesystem::path WithSuffix(std::filesystem::path path, const char* suffix)
 
 }  // namespace
 
-std::filesystem::path FilePrefs::previous() const { return WithSuffix(path_, ".previous"); }
+std::filesystem::path FilePrefs::previous() const {
+    return WithSuffix(path_, ".previous");
+}
 
 FilePrefs::Opened FilePrefs::Open(const std::filesystem::path& file, std::string& error) {
     FileRead read = ReadFile(file);
@@ -101,7 +103,8 @@ bool FilePrefs::Persist() {
         // to it, renamed over the old copy.
         auto link = WithSuffix(previous(), ".link");
         ::unlink(link.c_str());
-        if (::link(path_.c_str(), link.c_str()) != 0 || ::rename(link.c_str(), previous().c_str()) != 0) {
+        if (::link(path_.c_str(), link.c_str()) != 0 ||
+            ::rename(link.c_str(), previous().c_str()) != 0) {
             log_.Warning("settings: the previous generation was not kept: " +
                          std::string(std::strerror(errno)));
             ::unlink(link.c_str());
@@ -175,7 +178,9 @@ bool SealedPrefs::Decode(const std::string& bytes, std::string& json, std::strin
     return false;
 }
 
-std::string SealedPrefs::Encode(const std::string& json) { return Seal(json); }
+std::string SealedPrefs::Encode(const std::string& json) {
+    return Seal(json);
+}
 
 bool SealedPrefs::Unseal(std::string_view bytes, std::string& plain) const {
     const std::size_t header = kSealedMagic.size() + crypto_secretbox_NONCEBYTES;

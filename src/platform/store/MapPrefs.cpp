@@ -8,7 +8,9 @@ const T* MapPrefs::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-bool MapPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MapPrefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 int MapPrefs::GetInt(std::string_view key, int fallback) const {
     auto* v = Find<int>(key);
@@ -61,8 +63,11 @@ nlohmann::json MapPrefs::ToJson() const {
     auto json = nlohmann::json::object();
     // A pair, not a structured binding: clang before 16 cannot capture bindings in a lambda.
     for (auto& entry : values_)
-        std::visit([&](auto& v) { json[entry.first] = {kTypes[entry.second.index()], v}; },
-                   entry.second);
+        std::visit(
+            [&](auto& v) {
+                json[entry.first] = {kTypes[entry.second.index()], v};
+            },
+            entry.second);
     return json;
 }
 
@@ -83,7 +88,8 @@ std::string MapPrefs::FromJson(const nlohmann::json& json) {
         else if (type == "bool" && v.is_boolean())
             loaded.emplace(key, v.get<bool>());
         else
-            return "entry \"" + key + "\" has a value that does not match its type \"" + type + "\"";
+            return "entry \"" + key + "\" has a value that does not match its type \"" + type +
+                   "\"";
     }
     values_ = std::move(loaded);
     return {};

@@ -54,7 +54,7 @@ TestResponse Route(const TestRequest& request) {
 }
 
 class HttpTest : public ::testing::Test {
-  protected:
+protected:
     HttpTest() { server.OnHttp(Route); }
 
     std::shared_ptr<HttpRequest> Fetch(Http& http, const std::string& path) {
@@ -162,7 +162,7 @@ TEST_F(HttpTest, ShuttingDownFinishesRequestsInFlight) {
 }
 
 class HttpsTest : public ::testing::Test {
-  protected:
+protected:
     MainThreadQueue queue;
 };
 

@@ -57,7 +57,7 @@ struct Score {
 };
 
 class HubConnectionTest : public ::testing::Test {
-  protected:
+protected:
     HubConnectionTest() {
         server.OnHttp(NegotiateV1);
         options.url = server.Url("/hub");

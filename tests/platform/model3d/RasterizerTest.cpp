@@ -15,13 +15,17 @@ namespace {
 // A square facing +z at depth z, of one surface.
 void AddSquare(Mesh& mesh, float z, float half, MeshSurface surface, bool facingAway = false) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (const auto& [x, y] : {std::pair{-half, -half}, {half, -half}, {half, half}, {-half, half}}) {
-        mesh.vertices.push_back({{x, y, z}, {0, 0, facingAway ? -1.f : 1.f}, {0.5f, 0.5f}, surface});
+    for (const auto& [x, y] :
+         {std::pair{-half, -half}, {half, -half}, {half, half}, {-half, half}}) {
+        mesh.vertices.push_back(
+            {{x, y, z}, {0, 0, facingAway ? -1.f : 1.f}, {0.5f, 0.5f}, surface});
     }
     if (facingAway)
-        mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        mesh.indices.insert(mesh.indices.end(),
+                            {base, base + 2, base + 1, base, base + 3, base + 2});
     else
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        mesh.indices.insert(mesh.indices.end(),
+                            {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 Camera3D StraightOn() {
@@ -41,7 +45,8 @@ std::uint32_t Drawn(const Mesh& mesh, int x, int y, const Material& material = {
 }
 
 TEST(RasterizerTest, TheNearFaceHidesTheFarOneInEitherOrder) {
-    const std::uint32_t nearColor = SkinShader(Material{}).Shade(MeshSurface::Dark, 0.5f, 0.5f, 0.38f + 0.78f);
+    const std::uint32_t nearColor =
+        SkinShader(Material{}).Shade(MeshSurface::Dark, 0.5f, 0.5f, 0.38f + 0.78f);
     Mesh nearFirst, farFirst;
     AddSquare(nearFirst, 0.5f, 0.6f, MeshSurface::Dark);
     AddSquare(nearFirst, -0.5f, 2.0f, MeshSurface::Metal);

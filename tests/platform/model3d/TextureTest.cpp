@@ -22,7 +22,8 @@ struct JpegFixture {
 };
 
 JpegFixture GradientJpeg(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < height; ++y) {
         auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < width; ++x) {
@@ -40,7 +41,8 @@ JpegFixture GradientJpeg(int width, int height) {
     JpegFixture out;
     out.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
-    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(out.bytes.data(), static_cast<int>(out.bytes.size())), 1);
+    SDL_Surface* decoded =
+        IMG_Load_RW(SDL_RWFromConstMem(out.bytes.data(), static_cast<int>(out.bytes.size())), 1);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     for (int y = 0; y < height; ++y) {
         auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
@@ -80,15 +82,35 @@ TEST(TextureTest, AJpegIsKeptAsBc1BlocksAtItsOwnSizeAndDecodesCloseToThePicture)
 
 // The frame header of a baseline JPEG of that size, and no picture after it.
 std::vector<std::uint8_t> HeaderOnly(int width, int height) {
-    return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08,
-            static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height & 0xFF),
-            static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width & 0xFF),
-            0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    return {0xFF,
+            0xD8,
+            0xFF,
+            0xC0,
+            0x00,
+            0x11,
+            0x08,
+            static_cast<std::uint8_t>(height >> 8),
+            static_cast<std::uint8_t>(height & 0xFF),
+            static_cast<std::uint8_t>(width >> 8),
+            static_cast<std::uint8_t>(width & 0xFF),
+            0x03,
+            0x01,
+            0x22,
+            0x00,
+            0x02,
+            0x11,
+            0x01,
+            0x03,
+            0x11,
+            0x01,
+            0xFF,
+            0xD9};
 }
 
 TEST(TextureTest, WhatIsNotAReasonableJpegLeavesTheTextureBlank) {
     const JpegFixture jpeg = GradientJpeg(32, 32);
-    const std::vector<std::uint8_t> halfJpeg(jpeg.bytes.begin(), jpeg.bytes.begin() + jpeg.bytes.size() / 2);
+    const std::vector<std::uint8_t> halfJpeg(jpeg.bytes.begin(),
+                                             jpeg.bytes.begin() + jpeg.bytes.size() / 2);
     const std::string html = "<html><body>404 Not Found</body></html>";
     const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
     const struct {
