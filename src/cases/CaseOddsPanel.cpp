@@ -6,6 +6,7 @@
 #include "items/CloseControl.h"
 #include "items/Drop.h"
 #include "items/Items.h"
+#include "items/RarityMark.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -21,15 +22,6 @@ namespace cr {
 namespace {
 
 constexpr float kRowHeight = 64, kListWidth = 860;
-
-struct RarityWords {
-    const char* ru;
-    const char* en;
-};
-constexpr RarityWords kRarityWords[] = {
-    {"", ""},           {"Синий", "Blue"},     {"Фиолетовый", "Violet"}, {"Пурпурный", "Purple"},
-    {"Красный", "Red"}, {"Янтарный", "Amber"},
-};
 
 Text& Cell(GameObject& row, std::string name, std::string text, float left, float width,
            TextAlign align, Color color, bool bold = false) {
@@ -71,8 +63,7 @@ void CaseOddsList::Show(const CaseOdds& odds, float casePrice) {
                 if (auto color = catalogue->RarityColor(
                         static_cast<ItemsParanetrs::ComponentType>(skin.rarity)))
                     swatch.color = *color;
-            const RarityWords& words =
-                kRarityWords[skin.rarity >= 1 && skin.rarity <= 5 ? skin.rarity : 0];
+            const RarityWords& words = RarityWordsOf(skin.rarity);
             Cell(head, "Name", Localized(prefs, words.ru, words.en), 32, 560, TextAlign::Left,
                  ui::kText, true);
             Cell(head, "Chance", ChanceText(odds.byRarity[static_cast<std::size_t>(skin.rarity)]),
@@ -91,11 +82,10 @@ void CaseOddsList::Show(const CaseOdds& odds, float casePrice) {
         scroll->SetVerticalPosition(0);
 
     const double back = casePrice > 0 ? odds.expectedValue / static_cast<double>(casePrice) : 0;
-    char average[32];
-    std::snprintf(average, sizeof average, "%.2f $", odds.expectedValue);
-    summary->SetText(Localized(prefs, "Средний приз: ", "Average prize: ") + average +
-                     Localized(prefs, " из ", " of ") + MoneyText(casePrice) + " (" +
-                     ChanceText(back) + ")");
+
+    summary->SetText(Localized(prefs, "Средний приз: ", "Average prize: ") +
+                     CentsText(odds.expectedValue) + Localized(prefs, " из ", " of ") +
+                     MoneyText(casePrice) + " (" + ChanceText(back) + ")");
     gameObject().SetActive(true);
 }
 
@@ -130,14 +120,7 @@ CaseOddsList& BuildOddsPanel(OpenCase& roll, GameObject& panel) {
     open.gameObject().rect().Place({1, 1}, {-ui::kMargin, 0}, {220, 96}, {1, 1});
     open.AddListener([&roll, &list] {
         Drop::PlayClick(roll.scene());
-        std::vector<int> contents;
-        for (const auto* group : roll.Groups())
-            contents.insert(contents.end(), group->begin(), group->end());
-        const Items* catalogue = nullptr;
-        if (GameObject* items = roll.scene().Find("ItemsList"))
-            catalogue = items->GetComponent<Items>();
-        if (!catalogue) return;
-        list.Show(ComputeCaseOdds(contents, *catalogue, roll.pricentCase), roll.pricentCase);
+        list.Show(roll.Odds(), roll.pricentCase);
     });
     roll.contentObj.emplace_back(open.gameObject());
     return list;

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "cases/CaseOdds.h"
 #include "cases/RollGroups.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -55,6 +56,8 @@ public:
     // Back to the case view: prize panel hidden, strip emptied, controls interactive.
     void CloseResult();
 
+    // The chances of the case on view, from the groups the case list filled.
+    CaseOdds Odds();
     // Group 1..5 by number.
     std::vector<int>& Group(int group);
     std::array<const std::vector<int>*, kRollGroupCount> Groups() const;

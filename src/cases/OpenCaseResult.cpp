@@ -43,12 +43,15 @@ void OpenCase::RecordLuck(GameObject& prize) {
     GameObject* camera = scene().Find("Camera");
     auto* ledger = camera ? camera->GetComponent<LuckLedger>() : nullptr;
     auto* card = prize.GetComponent<Drop>();
-    if (!ledger || !card || !catalogue()) return;
+    if (ledger && card) ledger->CaseOpened(pricentCase, card->idItems, Odds().byRarity);
+}
+
+CaseOdds OpenCase::Odds() {
+    if (!catalogue()) return {};
     std::vector<int> contents;
     for (const auto* group : Groups())
         contents.insert(contents.end(), group->begin(), group->end());
-    ledger->CaseOpened(pricentCase, card->idItems,
-                       ComputeCaseOdds(contents, *catalogue(), pricentCase).byRarity);
+    return ComputeCaseOdds(contents, *catalogue(), pricentCase);
 }
 
 pugi::xml_document OpenCase::GetElement() {

@@ -11,6 +11,18 @@
 
 namespace cr {
 
+const RarityWords& RarityWordsOf(int rarity) {
+    static constexpr RarityWords kWords[] = {
+        {"", ""},
+        {"Синий", "Blue"},
+        {"Фиолетовый", "Violet"},
+        {"Пурпурный", "Purple"},
+        {"Красный", "Red"},
+        {"Янтарный", "Amber"},
+    };
+    return kWords[rarity >= 1 && rarity <= 5 ? rarity : 0];
+}
+
 void AddRarityMark(GameObject& card, Vec2 corner, Vec2 offset) {
     GameObject& tag = card.AddChild("Rarity");
     tag.rect().Place(corner, offset, {33, 34}, corner);

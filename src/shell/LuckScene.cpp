@@ -8,6 +8,7 @@
 #include "items/Drop.h"
 #include "items/Items.h"
 #include "items/LuckLedger.h"
+#include "items/RarityMark.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Button.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/Text.h"
 #include "ui/Language.h"
 #include "ui/MenuShell.h"
+#include "ui/NumberText.h"
 #include "ui/Ui.h"
 
 namespace cr {
@@ -28,17 +30,6 @@ struct Words {
 };
 constexpr Words kGames[] = {
     {"Кейсы", "Cases"}, {"Контракты", "Contracts"}, {"Крафт", "Craft"}, {"Рулетка", "Roulette"}};
-constexpr Words kRarities[] = {{"Синий", "Blue"},
-                               {"Фиолетовый", "Violet"},
-                               {"Пурпурный", "Purple"},
-                               {"Красный", "Red"},
-                               {"Янтарный", "Amber"}};
-
-std::string Money(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f $", value);
-    return text;
-}
 
 std::string Count(double value) {
     char text[32];
@@ -70,7 +61,7 @@ public:
              ui::kText, true);
         Line("Best",
              Say("Лучший приз: ", "Best prize: ") +
-                 (book.bestId < 0 ? "—" : book.bestName + ", " + Money(book.bestPrice)),
+                 (book.bestId < 0 ? "—" : book.bestName + ", " + CentsText(book.bestPrice)),
              ui::kAccent);
         top_ += 16;
         Row("GamesHead", {Say("Игра", "Game"), Say("Потрачено", "Spent"), Say("Получено", "Won")},
@@ -78,14 +69,15 @@ public:
         for (int g = 0; g < LuckLedger::kGameCount; ++g) {
             const auto& coins = book.games[static_cast<std::size_t>(g)];
             Row("Game" + std::to_string(g),
-                {Say(kGames[g].ru, kGames[g].en), Money(coins.spent), Money(coins.won)}, ui::kText);
+                {Say(kGames[g].ru, kGames[g].en), CentsText(coins.spent), CentsText(coins.won)},
+                ui::kText);
         }
         top_ += 16;
         for (int r = 1; r <= LuckLedger::kRarities; ++r) {
             const auto& count = book.rarities[static_cast<std::size_t>(r - 1)];
             const Words& verdict = VerdictWords(ledger_.Judge(r));
             Line("Rarity" + std::to_string(r),
-                 Say(kRarities[r - 1].ru, kRarities[r - 1].en) + ": " + std::to_string(count.got) +
+                 Say(RarityWordsOf(r).ru, RarityWordsOf(r).en) + ": " + std::to_string(count.got) +
                      Say(" из ожидаемых ", " of ") + Count(count.expected) + Say("", " expected") +
                      " — " + Say(verdict.ru, verdict.en),
                  ui::kText);

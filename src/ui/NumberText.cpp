@@ -39,6 +39,12 @@ std::string NumberText(double value) {
     return out == "-0" ? "0" : out;
 }
 
+std::string CentsText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f $", value);
+    return text;
+}
+
 std::string MoneyText(double value) {
     return NumberText(value) + " $";
 }
