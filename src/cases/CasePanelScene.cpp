@@ -12,6 +12,7 @@
 #include "items/Drop.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -80,6 +81,10 @@ void BuildRollView(OpenCase& roll, GameObject& panel) {
     lenta.AddComponent<AudioSource>();
     auto& strip = lenta.AddComponent<ScrollScript>();
     strip.ac = {"sounds/tick", "sounds/close1", "sounds/close2"};
+    // One source plays them all; the closing sounds follow the player's win volume.
+    SoundMix& mix = panel.scene().services().soundMix();
+    mix.SetCategory(strip.ac[1], SoundCategory::Win);
+    mix.SetCategory(strip.ac[2], SoundCategory::Win);
     strip.panelOpenCase = panel;
 
     GameObject& arrow = view.AddChild("Arrow");

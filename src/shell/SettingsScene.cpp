@@ -43,21 +43,35 @@ Button& PlacedButton(GameObject& controls, std::string name, std::string label, 
     return button;
 }
 
-void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music) {
-    settings.soundSlider =
-        VolumeSlider(SettingsRow(list, kSoundRow, "Sound", "Звук", "Sound"), "SoundSlider", 1);
-    settings.musicSlider = VolumeSlider(SettingsRow(list, kMusicRow, "Music", "Музыка", "Music"),
-                                        "MusicSlider", kMusicVolume);
-    // The volumes follow the sliders at once, and are stored as they move.
-    settings.soundSlider->AddListener([&settings](float volume) {
-        for (auto& source : settings.soundAudioSource)
-            if (source) source->SetVolume(volume);
-        settings.SaveSettings();
-    });
-    settings.musicSlider->AddListener([&settings, &music](float volume) {
-        music.SetVolume(volume);
-        settings.SaveSettings();
-    });
+// One slider a volume control; the mix follows a slider at once, and the value is stored as
+// it moves.
+void BuildVolumes(GameObject& list, SettingsGames& settings) {
+    struct Control {
+        int row;
+        const char *name, *ru, *en, *slider;
+        Ref<Slider> SettingsGames::*field;
+        SoundCategory category;
+        float sceneValue;
+    };
+    const Control kControls[] = {
+        {kSoundRow, "Sound", "Звуки интерфейса", "Interface sounds", "SoundSlider",
+         &SettingsGames::soundSlider, SoundCategory::Interface, 1},
+        {kWinSoundRow, "WinSound", "Звуки выигрыша", "Win sounds", "WinSoundSlider",
+         &SettingsGames::winSoundSlider, SoundCategory::Win, 1},
+        {kMusicRow, "Music", "Музыка", "Music", "MusicSlider", &SettingsGames::musicSlider,
+         SoundCategory::Music, kMusicVolume},
+    };
+    SoundMix& mix = list.scene().services().soundMix();
+    for (const Control& control : kControls) {
+        Slider& slider =
+            VolumeSlider(SettingsRow(list, control.row, control.name, control.ru, control.en),
+                         control.slider, control.sceneValue);
+        settings.*control.field = slider;
+        slider.AddListener([&settings, &mix, category = control.category](float volume) {
+            mix.SetCategoryVolume(category, volume);
+            settings.SaveSettings();
+        });
+    }
 }
 
 void BuildBackgrounds(GameObject& list, SettingsGames& settings,
@@ -188,10 +202,8 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     Scene& scene = shell.canvas->scene();
     GameObject& object = scene.root().AddChild("SettingsGames");
     auto& music = object.AddComponent<AudioSource>("sounds/music", true);
-    music.SetVolume(kMusicVolume);
+    scene.services().soundMix().SetCategory(music.clip, SoundCategory::Music);
     auto& settings = object.AddComponent<SettingsGames>();
-    for (auto* source : scene.root().GetComponentsInChildren<AudioSource>())
-        if (source != &music) settings.soundAudioSource.emplace_back(*source);
     settings.bg.emplace_back(*shell.background);
     settings.bg.emplace_back(loadBackground);
     load.fon = music;
@@ -204,7 +216,7 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     list.rect().pivot = {0.5f, 1};
     list.rect().sizeDelta = {0, SettingsListHeight()};
     viewport.AddComponent<ScrollRect>().content = list;
-    BuildVolumes(list, settings, music);
+    BuildVolumes(list, settings);
     BuildBackgrounds(list, settings, presets);
     BuildLanguage(list, settings);
     BuildFrameRate(list, settings, BuildFpsCounter(*shell.topBar));
