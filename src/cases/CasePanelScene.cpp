@@ -59,7 +59,7 @@ void BuildCaseView(OpenCase& roll, GameObject& panel) {
     open.gameObject().rect().Place({0.5f, 0}, {0, 56}, {480, 124}, {0.5f, 0});
     auto& notice = ui::Label(view, "NoBalans", "Not enough coins", ui::kBody, TextAlign::Center,
                              ui::kNegative, true);
-    notice.gameObject().rect().Place({0.5f, 0}, {0, 0}, {1000, 56}, {0.5f, 0});
+    notice.gameObject().rect().Place({0.5f, 0}, {0, 0}, {1000, 60}, {0.5f, 0});
     notice.gameObject().AddComponent<Language>("Недостаточно монет", "Not enough coins");
     notice.gameObject().SetActive(false);
     roll.noBalans = notice.gameObject();

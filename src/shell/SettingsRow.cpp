@@ -9,7 +9,8 @@
 namespace cr {
 namespace {
 
-constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 380;
+// The label's column holds the longest name in two lines of the larger text.
+constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 400;
 
 }  // namespace
 

@@ -17,6 +17,7 @@ enum SettingsRowIndex {
     kPromoCodeRow,
     kQuickOpenRow,
     kReducedMotionRow,
+    kLargeTextRow,
     kGroupPageRow,
     kSettingsRowCount
 };
