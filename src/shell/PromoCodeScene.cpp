@@ -45,7 +45,7 @@ PromokodInternet& BuildPromoCodes(GameObject& canvas, GameObject& modals,
 GameObject& BuildPromoCodePanel(GameObject& list, PromokodInternet& promo, int index) {
     GameObject& controls = SettingsRow(list, index, "PromoCode", "Промокод", "Promo code");
     InputField& field = Field(controls, "Code", 0);
-    field.gameObject().rect().Place({0, 0.5f}, {0, 0}, {260, 96}, {0, 0.5f});
+    field.gameObject().rect().Place({0, 0.5f}, {0, 0}, {240, 96}, {0, 0.5f});
     field.characterLimit = 32;
     promo.fieldText = field;
 

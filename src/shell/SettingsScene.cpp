@@ -82,7 +82,7 @@ void BuildBackgrounds(GameObject& list, SettingsGames& settings,
     std::vector<Image*> swatches;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         auto& swatch = PlacedButton(controls, "Preset" + std::to_string(i), "",
-                                    static_cast<float>(i) * 116, {96, 96});
+                                    static_cast<float>(i) * 110, {96, 96});
         auto* image = swatch.TargetImage();
         image->color = {1, 1, 1, 1};
         auto& gradient = swatch.gameObject().AddComponent<UIGradient>();
@@ -110,7 +110,7 @@ void BuildBackgrounds(GameObject& list, SettingsGames& settings,
 void BuildLanguage(GameObject& list, SettingsGames& settings) {
     GameObject& controls = SettingsRow(list, kLanguageRow, "Language", "Язык", "Language");
     GameObject& flag = controls.AddChild("Flag");
-    flag.rect().Place({0, 0.5f}, {0, 0}, {110, 74}, {0, 0.5f});
+    flag.rect().Place({0, 0.5f}, {0, 0}, {96, 64}, {0, 0.5f});
     settings.languageImage = flag.AddComponent<Image>("flags/en");
     settings.languageSprite = {"flags/ru", "flags/en"};
     struct Choice {
@@ -121,7 +121,7 @@ void BuildLanguage(GameObject& list, SettingsGames& settings) {
     constexpr Choice kChoices[] = {{"Russian", "Русский", "RU"}, {"English", "English", "EN"}};
     for (int i = 0; i < 2; ++i) {
         auto& choice = kChoices[i];
-        PlacedButton(controls, choice.object, choice.label, 130 + static_cast<float>(i) * 222,
+        PlacedButton(controls, choice.object, choice.label, 112 + static_cast<float>(i) * 218,
                      {206, 96}, ui::kCardName)
             .AddListener([&settings, choice, i] {
                 settings.SaveLanguageGames(choice.language);

@@ -99,10 +99,10 @@ std::string Misfit(const Text& text, const std::string& content, Fonts& fonts) {
 }
 
 // Clipped with the larger text and left to the inventory's own layout, which is being reworked:
-// a long skin name takes three lines of the card's two-line band. Listed here, not hidden: the
-// run prints them.
+// on an item card (the inventory's, the contract's picker) a long skin name takes three lines of
+// the card's two-line band. Listed here, not hidden: the run prints them.
 bool KnownInventoryCardMisfit(const std::string& misfit) {
-    return misfit.starts_with("/Canvas/Center/Inventory/Content/") &&
+    return misfit.find("/Drop_") != std::string::npos &&
            misfit.find("/Body \"") != std::string::npos;
 }
 
@@ -158,12 +158,40 @@ TEST_P(TextFitTest, EveryTextOfEverySectionFitsItsBox) {
                     misfits.insert(misfit);
         }
     };
+    auto click = [&scene](const std::string& path, int frames = 20) {
+        auto* object = scene->Find(path);
+        ASSERT_TRUE(object && object->GetComponent<Button>()->Click()) << path;
+        for (int i = 0; i < frames; ++i) scene->Tick(1.0 / 60);
+    };
     for (const char* section : {"Cases", "Inventory", "MiniGames", "Profile", "Chat", "Settings"}) {
-        auto* button = scene->Find(std::string("/Canvas/BottomBar/") + section + "Button");
-        ASSERT_TRUE(button && button->GetComponent<Button>()->Click()) << section;
-        for (int i = 0; i < 20; ++i) scene->Tick(1.0 / 60);
+        click(std::string("/Canvas/BottomBar/") + section + "Button");
         check();
     }
+    // Each mini-game's screen, with its picker of the inventory's skins.
+    const std::pair<const char*, const char*> kGames[] = {
+        {"Contracts", "MiniGamesContracts/Header"},
+        {"Craft", "MiniGamesCraft/ItemsCraft/Header"},
+        {"Roulette", "MiniGamesRoulette/Choice/Header"},
+    };
+    for (const auto& [game, header] : kGames) {
+        click("/Canvas/BottomBar/MiniGamesButton");
+        click(std::string("/Canvas/Center/MiniGames/") + game + "/Play");
+        check();
+        click(std::string("/Canvas/Center/") + header + "/Back");
+    }
+    // A case's panel with its contents and odds, then its strip while it rolls.
+    click("/Canvas/BottomBar/CasesButton");
+    click("/Canvas/Center/Cases/CaseList/Viewport/Content/starter");
+    check();
+    click("/Canvas/Modals/CasePanel/Case/Odds");
+    check();
+    click("/Canvas/Modals/CasePanel/Case/Open", 60);
+    check();
+    // The luck ledger in the profile.
+    click("/Canvas/BottomBar/ProfileButton");
+    click("/Canvas/Center/Profile/LuckButton");
+    check();
+
     std::erase_if(misfits, [](const std::string& misfit) {
         if (!KnownInventoryCardMisfit(misfit)) return false;
         std::cout << "known, left to the inventory: " << misfit << "\n";
