@@ -76,6 +76,7 @@ void CaseBttn::OpenCase() {
     SetSprite(panelOpenCase->Find("Case/ImageCase"), iconCase);
     SetText(panelOpenCase->Find("Case/NameCase"),
             Localized(services().prefs(), nameCaseRU, nameCaseEN));
+    SetText(panelOpenCase->Find("Case/Price"), MoneyText(pricentCase));
     roll->pricentCase = pricentCase;
     roll->nameCase = nameCaseRU;
 
