@@ -107,6 +107,7 @@ void OpenCase::simulateCases() {
         return;
     }
     open = true;
+    keptSavedId = 0;
     if (caseOpner) caseOpner->SetActive(false);
     BttnActive(false);
     cr::Update update;

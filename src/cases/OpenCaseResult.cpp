@@ -115,6 +115,7 @@ void OpenCase::CloseResult() {
 void OpenCase::OnDisable() {
     for (int g = 1; g <= kRollGroupCount; ++g) Group(g).clear();
     pricentCase = 0;
+    keptSavedId = 0;
     if (GameObject* content = gameObject().Find("ContentCase/Viewport/Content")) {
         for (auto& card : content->children()) scene().Destroy(card);
         content->rect().sizeDelta = {0, 10};
