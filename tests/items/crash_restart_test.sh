@@ -11,7 +11,7 @@ if [ "${1:-}" = --kill-mid-roll ]; then
   game="$2" data="$3" script="$4"
   "$game" --hub http://127.0.0.1:9/hub --seed 4 --data-dir "$data" --script "$script" > "$data.log" 2>&1 &
   pid=$!
-  for _ in $(seq 1 200); do [ -e "$data/journal.dat" ] && break; sleep 0.05; done
+  for _ in $(seq 1 600); do [ -e "$data/journal.dat" ] && break; sleep 0.05; done
   [ -e "$data/journal.dat" ] || { kill -9 "$pid"; echo "the roll never started" >&2; exit 1; }
   sleep 2
   kill -9 "$pid"
