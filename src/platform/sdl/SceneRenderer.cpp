@@ -157,6 +157,7 @@ void SceneRenderer::DrawText(const WalkNode& node, const Text& text, const UIGra
     style.align = text.align;
     style.rich = text.richText;
     style.color = text.color;
+    style.tintLater = gradient != nullptr;
     const TextPicture* picture = texts_.Get(text.text(), style);
     if (!picture) return;
     const Rect& r = node.local;
@@ -207,6 +208,8 @@ void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field
     style.pixelSize = std::max(1, static_cast<int>(std::lround(field.fontSize * scale)));
     style.align = TextAlign::Left;
     style.rich = false;
+    const Color color = Faded(empty ? field.placeholderColor : field.textColor, field.interactable);
+    style.color = color;
     const Rect inner{r.x + kFieldPadding, r.y, std::max(0.f, r.w - 2 * kFieldPadding), r.h};
     float textEnd = inner.x;
     const TextPicture* picture = texts_.Get(empty ? field.placeholder : shown, style);
@@ -216,9 +219,8 @@ void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field
         const float x = (!empty && w > inner.w) ? inner.x + inner.w - w : inner.x;
         if (!empty) textEnd = x + w;
         painter_.SetClip(Intersect(node.clip, node.bounds));
-        Color color = empty ? field.placeholderColor : field.textColor;
         painter_.Texture(picture->texture, node.toCanvas, {x, r.y + (r.h - h) / 2, w, h},
-                         {0, 0, 1, 1}, {Faded(color, field.interactable)}, true);
+                         {0, 0, 1, 1}, {Color{1, 1, 1, color.a}}, true);
         painter_.SetClip(node.clip);
     }
     if (field.focused && std::fmod(time_, 2 * kCaretBlink) < kCaretBlink) {

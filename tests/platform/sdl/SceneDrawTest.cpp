@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
@@ -250,8 +251,8 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     }
 }
 
-TEST_F(SceneDrawTest, RoundedShapesOfOneSizeShareOnePictureTintedPerWidget) {
-    const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+TEST_F(SceneDrawTest, RoundedShapesOfOneSizeAndColourShareOnePicture) {
+    const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}};
     for (int i = 0; i < 3; ++i) {
         auto& card =
             Place(scene.root(), "Card", {200.f + 340.f * static_cast<float>(i), 960}, {300, 200})
@@ -261,15 +262,15 @@ TEST_F(SceneDrawTest, RoundedShapesOfOneSizeShareOnePictureTintedPerWidget) {
     }
     Draw();
     Draw();
-    EXPECT_EQ(shapes->rendered(), 2) << "one fill and one outline for all three cards, set once";
+    EXPECT_EQ(shapes->rendered(), 3) << "a fill per colour and one outline, each set once";
     EXPECT_RGB_NEAR(At({200, 960}), 255, 0, 0);
     EXPECT_RGB_NEAR(At({540, 960}), 0, 255, 0);
-    EXPECT_RGB_NEAR(At({880, 960}), 0, 0, 255);
+    EXPECT_RGB_NEAR(At({880, 960}), 255, 0, 0);
     EXPECT_RGB_NEAR(At({540 - 149, 960}), 255, 255, 255) << "the outline";
     EXPECT_RGB_NEAR(At({540 - 150, 1059}), 0, 0, 0) << "outside the rounded corner";
 }
 
-TEST_F(SceneDrawTest, TextIsSetOnceAndTintedWithoutBeingSetAgain) {
+TEST_F(SceneDrawTest, TextIsSetOncePerColourAndKeptWhileDrawn) {
     Text& label = Label("Кейсы");
     Draw();
     const long first = texts->rendered();
@@ -278,11 +279,63 @@ TEST_F(SceneDrawTest, TextIsSetOnceAndTintedWithoutBeingSetAgain) {
     label.color = {0, 1, 0, 1};
     Draw();
     Draw();
-    EXPECT_EQ(texts->rendered(), first) << "a new colour tints the same picture";
+    EXPECT_EQ(texts->rendered(), first + 1) << "the new colour is set once";
     EXPECT_GT(CountNear({40, 860, 1000, 200}, {0, 255, 0}), 20);
+    EXPECT_EQ(CountNear({40, 860, 1000, 200}, {255, 255, 255}), 0);
+    label.color = {1, 1, 1, 0.5f};
+    Draw();
+    EXPECT_EQ(texts->rendered(), first + 1) << "opacity alone reuses the white picture";
+    EXPECT_GT(CountNear({40, 860, 1000, 200}, {128, 128, 128}), 20);
     label.SetText("Инвентарь");
     Draw();
-    EXPECT_EQ(texts->rendered(), first + 1);
+    EXPECT_EQ(texts->rendered(), first + 2);
+}
+
+// The cache copies the bands round a shape and fills or skips its inside: what it shows must be
+// what drawing the shape directly shows, corners, soft edges and what lies beneath included.
+TEST_F(SceneDrawTest, CachedShapesLookAsShapesDrawnDirectly) {
+    struct Case {
+        Vec2 at, size;
+        float radius, outline;
+        Color color;
+    } cases[] = {
+        {{150, 1500}, {252, 172}, 24, 0, {0.2f, 0.4f, 0.9f, 1}},      // opaque fill
+        {{450, 1500}, {252, 172}, 40, 0, {0.9f, 0.3f, 0.3f, 0.5f}},   // translucent fill
+        {{750, 1500}, {252, 172}, 16, 3, {1, 0.8f, 0.1f, 1}},         // thin outline
+        {{200, 1100}, {332, 208}, 60, 14, {0.3f, 0.9f, 0.5f, 0.8f}},  // thick, translucent
+        {{550, 1100}, {92, 60}, 30, 0, {1, 1, 1, 1}},                 // all corners
+        {{800, 1100}, {200, 100}, 16, 5, {0.5f, 0.5f, 1, 1}},         // small corners
+    };
+    // Edges on whole pixels, where a shape drawn directly and its copy land alike.
+    // A backdrop that is not black, so a band that wipes what is beneath shows.
+    Place(scene.root(), "Backdrop", {540, 960}, {1080, 1920})
+        .AddComponent<Image>(Color{0.25f, 0.2f, 0.3f, 1});
+    for (const Case& c : cases) {
+        auto& image =
+            Place(scene.root(), "Shape", c.at, c.size)
+                .AddComponent<Image>(c.outline > 0 ? Color{0, 0, 0, 0} : c.color, c.radius);
+        image.outlineColor = c.color;
+        image.outlineWidth = c.outline;
+    }
+    auto pixels = [&] {
+        Draw();
+        const Uint32* p = static_cast<const Uint32*>(target->pixels);
+        return std::vector<Uint32>(p, p + kWidth * kHeight);
+    };
+    const std::vector<Uint32> cached = pixels();
+    ASSERT_GT(shapes->rendered(), 0);
+    painter->SetShapeCache(nullptr);
+    const std::vector<Uint32> direct = pixels();
+    int off = 0, worst = 0;
+    for (std::size_t i = 0; i < cached.size(); ++i) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d = std::max(d, std::abs(static_cast<int>((cached[i] >> shift) & 0xFF) -
+                                     static_cast<int>((direct[i] >> shift) & 0xFF)));
+        worst = std::max(worst, d);
+        if (d > 3) ++off;
+    }
+    EXPECT_EQ(off, 0) << "pixels that differ by more than rounding; the worst by " << worst;
 }
 
 TEST_F(SceneDrawTest, ATextAndAShapeThatChangeEveryFrameDoNotPileUpPictures) {
