@@ -338,6 +338,41 @@ TEST_F(SceneDrawTest, CachedShapesLookAsShapesDrawnDirectly) {
     EXPECT_EQ(off, 0) << "pixels that differ by more than rounding; the worst by " << worst;
 }
 
+// A full-screen view over the menus hides them: they are not drawn. Only a plain, square,
+// opaque fill of the whole canvas hides what lies beneath; anything less leaves it drawn.
+TEST_F(SceneDrawTest, NothingIsDrawnBeneathAnOpaquePictureCoveringTheCanvas) {
+    struct Case {
+        const char* what;
+        Color color;
+        float radius;
+        Vec2 at, size;
+        bool hides;
+    } cases[] = {
+        {"opaque, whole canvas", {0.1f, 0.3f, 0.2f, 1}, 0, {540, 960}, {1080, 1920}, true},
+        {"larger than the canvas", {0.1f, 0.3f, 0.2f, 1}, 0, {540, 960}, {1300, 2100}, true},
+        {"translucent", {0.1f, 0.3f, 0.2f, 0.9f}, 0, {540, 960}, {1080, 1920}, false},
+        {"rounded corners", {0.1f, 0.3f, 0.2f, 1}, 40, {540, 960}, {1080, 1920}, false},
+        {"short of one edge", {0.1f, 0.3f, 0.2f, 1}, 0, {540, 964}, {1080, 1912}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& child : scene.root().children()) child.SetActive(false);
+        GameObject& menu = Place(scene.root(), "Menu", {540, 960}, {1080, 1920});
+        menu.AddComponent<Image>(Color{1, 0, 0, 1});
+        Place(menu, "Card", {300, 300}, {200, 200}).AddComponent<Image>(Color{0, 0, 1, 1}, 20);
+        GameObject& view = Place(scene.root(), "View", c.at, c.size);
+        view.AddComponent<Image>(c.color, c.radius);
+        const Vec2 corner = c.at - c.size * 0.5f;  // the view's bottom left on the canvas
+        Place(view, "Title", Vec2{540, 1500} - corner, {400, 100})
+            .AddComponent<Image>(Color{1, 1, 0, 1});
+        Draw();
+        EXPECT_EQ(drawer->hiddenObjects(), c.hides ? 2 : 0);
+        EXPECT_EQ(drawer->drawnObjects(), c.hides ? 2 : 4);
+        EXPECT_RGB_NEAR(At({540, 1500}), 255, 255, 0);
+        if (c.hides) EXPECT_RGB_NEAR(At({300, 300}), 26, 77, 51);
+    }
+}
+
 TEST_F(SceneDrawTest, ATextAndAShapeThatChangeEveryFrameDoNotPileUpPictures) {
     Text& counter = Label("0");
     counter.wrap = false;
