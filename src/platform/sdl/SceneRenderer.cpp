@@ -52,6 +52,7 @@ void SceneRenderer::Draw(Scene& scene) {
     tints_.clear();
     SceneWalk::Run(scene, *this, canvas);
     finding_ = false;
+    aheadBusy_ = false;
     hidden_ = std::max(0L, firstShown_ - 1);
     entered_ = 0;
     drawn_ = 0;
@@ -129,6 +130,16 @@ bool SceneRenderer::Enter(const WalkNode& node) {
     if (w.field) DrawInputField(node, *w.field);
     if (w.text) DrawText(node, *w.text, w.image ? nullptr : w.gradient);
     return true;
+}
+
+void SceneRenderer::Near(GameObject& item) {
+    if (finding_ || aheadBusy_ || !item.activeInHierarchy() || item.destroyed()) return;
+    if (auto* image = item.GetComponent<Image>();
+        image && image->enabled() && !image->sprite.empty() && !sprites_.Prefetch(image->sprite)) {
+        aheadBusy_ = true;
+        return;
+    }
+    for (auto& child : item.children()) Near(child);
 }
 
 void SceneRenderer::Leave(const WalkNode& node) {

@@ -42,6 +42,9 @@ public:
 
     bool Enter(const WalkNode& node) override;
     void Leave(const WalkNode& node) override;
+    // Starts decoding, on another thread, the pictures the item will show: a row of new
+    // pictures that scrolls in is not decoded in the frame that shows it.
+    void Near(GameObject& item) override;
 
 private:
     // What an object shows, found among its enabled components.
@@ -82,6 +85,7 @@ private:
     long drawn_ = 0;
     long placed_ = 0;
     long hidden_ = 0;
+    bool aheadBusy_ = false;  // as many pictures being decoded as there may be
     // The walk's count of objects entered, and the first to draw: the last that covers the
     // canvas, found by a first walk that draws nothing.
     bool finding_ = false;

@@ -251,6 +251,44 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     }
 }
 
+// The pictures of a list's next rows are decoded ahead, a few at a time, before they scroll in.
+TEST_F(SceneDrawTest, PicturesOfTheItemsNextToAListsViewAreLoadedAhead) {
+    GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, 590});
+    auto& scroll = viewport.AddComponent<ScrollRect>();
+    GameObject& content = viewport.AddChild("Content");
+    content.rect().anchorMin = {0, 1};
+    content.rect().anchorMax = {1, 1};
+    content.rect().pivot = {0.5f, 1};
+    auto& grid = content.AddComponent<GridLayout>();
+    grid.columns = 3;
+    grid.cellSize = {360, 200};
+    constexpr int kCards = 60;
+    for (int i = 0; i < kCards; ++i) {
+        WriteSheet(art, "card" + std::to_string(i), {0xFF00FF00});
+        GameObject& card = content.AddChild("Card");
+        card.AddComponent<Image>(Color{0.2f, 0.2f, 0.2f, 1});
+        Place(card, "Picture", {180, 100}, {100, 100}).AddComponent<Image>().sprite =
+            "sheets/card" + std::to_string(i);
+    }
+    content.rect().sizeDelta = {0, 200.f * kCards / 3};
+    scroll.content = content;
+    auto known = [&](int from, int to) {
+        int n = 0;
+        for (int i = from; i < to; ++i) n += sprites->Known("sheets/card" + std::to_string(i));
+        return n;
+    };
+    Draw();
+    EXPECT_EQ(known(0, 9), 9) << "the three rows in view, drawn";
+    EXPECT_TRUE(sprites->Known("sheets/card9")) << "the first picture below them";
+    // Decoding takes its own time on other threads; frames go on meanwhile.
+    for (int i = 0; i < 2000 && known(9, 17) < 8; ++i) {
+        Draw();
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(known(9, 17), 8) << "two rows and more ahead";
+    EXPECT_EQ(known(17, kCards), 0) << "but not the whole list";
+}
+
 TEST_F(SceneDrawTest, RoundedShapesOfOneSizeAndColourShareOnePicture) {
     const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}};
     for (int i = 0; i < 3; ++i) {
