@@ -135,6 +135,21 @@ protected:
         o.rect().Place({0, 0}, at, size);
         return o;
     }
+    // A scroll view across the canvas, `height` high round its middle, whose content lays its
+    // items out in rows of three cards 360 x 200.
+    ScrollRect& Grid(float height) {
+        GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, height});
+        auto& scroll = viewport.AddComponent<ScrollRect>();
+        GameObject& content = viewport.AddChild("Content");
+        content.rect().anchorMin = {0, 1};
+        content.rect().anchorMax = {1, 1};
+        content.rect().pivot = {0.5f, 1};
+        auto& grid = content.AddComponent<GridLayout>();
+        grid.columns = 3;
+        grid.cellSize = {360, 200};
+        scroll.content = content;
+        return scroll;
+    }
     Text& Label(std::string text, Vec2 at = {540, 960}) {
         auto& t = Place(scene.root(), "Label", at, {1000, 200}).AddComponent<Text>(std::move(text));
         t.fontSize = 80;
@@ -212,15 +227,8 @@ TEST_F(SceneDrawTest, PicturesKeepTheirShapeAndFillFromTheLeft) {
 
 TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     // The viewport spans canvas y 660..1260; rows of three cards 200 high, coloured by row % 3.
-    GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, 600});
-    auto& scroll = viewport.AddComponent<ScrollRect>();
-    GameObject& content = viewport.AddChild("Content");
-    content.rect().anchorMin = {0, 1};
-    content.rect().anchorMax = {1, 1};
-    content.rect().pivot = {0.5f, 1};
-    auto& grid = content.AddComponent<GridLayout>();
-    grid.columns = 3;
-    grid.cellSize = {360, 200};
+    ScrollRect& scroll = Grid(600);
+    GameObject& content = *scroll.content;
     const Color kRowColors[] = {{1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
     constexpr int kCards = 10000, kRows = (kCards + 2) / 3;
     for (int i = 0; i < kCards; ++i) {
@@ -229,7 +237,6 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
         Place(card, "Mark", {180, 100}, {40, 40}).AddComponent<Image>(Color{1, 0, 0, 1});
     }
     content.rect().sizeDelta = {0, 200.f * kRows};
-    scroll.content = content;
     auto expectRow = [&](Vec2 at, int row) {
         const Color c = kRowColors[row % 3];
         EXPECT_RGB_NEAR(At(at), static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
@@ -253,15 +260,8 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
 
 // The pictures of a list's next rows are decoded ahead, a few at a time, before they scroll in.
 TEST_F(SceneDrawTest, PicturesOfTheItemsNextToAListsViewAreLoadedAhead) {
-    GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, 590});
-    auto& scroll = viewport.AddComponent<ScrollRect>();
-    GameObject& content = viewport.AddChild("Content");
-    content.rect().anchorMin = {0, 1};
-    content.rect().anchorMax = {1, 1};
-    content.rect().pivot = {0.5f, 1};
-    auto& grid = content.AddComponent<GridLayout>();
-    grid.columns = 3;
-    grid.cellSize = {360, 200};
+    ScrollRect& scroll = Grid(590);
+    GameObject& content = *scroll.content;
     constexpr int kCards = 60;
     for (int i = 0; i < kCards; ++i) {
         WriteSheet(art, "card" + std::to_string(i), {0xFF00FF00});
@@ -271,7 +271,6 @@ TEST_F(SceneDrawTest, PicturesOfTheItemsNextToAListsViewAreLoadedAhead) {
             "sheets/card" + std::to_string(i);
     }
     content.rect().sizeDelta = {0, 200.f * kCards / 3};
-    scroll.content = content;
     auto known = [&](int from, int to) {
         int n = 0;
         for (int i = from; i < to; ++i) n += sprites->Known("sheets/card" + std::to_string(i));
