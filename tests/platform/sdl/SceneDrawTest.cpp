@@ -406,7 +406,9 @@ TEST_F(SceneDrawTest, NothingIsDrawnBeneathAnOpaquePictureCoveringTheCanvas) {
         EXPECT_EQ(drawer->hiddenObjects(), c.hides ? 2 : 0);
         EXPECT_EQ(drawer->drawnObjects(), c.hides ? 2 : 4);
         EXPECT_RGB_NEAR(At({540, 1500}), 255, 255, 0);
-        if (c.hides) EXPECT_RGB_NEAR(At({300, 300}), 26, 77, 51);
+        if (c.hides) {
+            EXPECT_RGB_NEAR(At({300, 300}), 26, 77, 51);
+        }
     }
 }
 
