@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Caseroll into build/ (Release with debug info). Safe to run again.
+# Configures and builds Caseroll into build/ (Release with debug info; installed under /usr, as
+# the Debian packages are). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr > /dev/null
 cmake --build build -j "$jobs"

@@ -8,7 +8,8 @@ packages=(
   libpugixml-dev nlohmann-json3-dev libboost1.81-dev libssl-dev ca-certificates
   libsqlite3-dev libsodium-dev libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick python3 python3-aiosmtpd openssl
+  xvfb xauth imagemagick python3 python3-aiosmtpd openssl curl
+  dpkg-dev desktop-file-utils systemd
 )
 # Node.js runs the interop tests; a machine that already has it (with its own npm) keeps it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

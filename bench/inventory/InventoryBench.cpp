@@ -20,6 +20,7 @@
 #include "items/ItemsScene.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "scene/MainScene.h"
 #include "shell/MenuShell.h"
 
 namespace {
@@ -30,7 +31,7 @@ public:
     explicit Game(std::int64_t skins) : skins_(static_cast<int>(skins)) {
         services_ = cr::Services::InMemory(dir_.path());
         scene_ = std::make_unique<cr::Scene>(*services_);
-        cr::ItemsObjects items = cr::BuildItemsObjects(*scene_, CASEROLL_CONTENT_DIR, 250);
+        cr::ItemsObjects items = cr::BuildItemsObjects(*scene_, cr::DefaultContentDir(), 250);
         if (!items.error.empty()) throw std::runtime_error(items.error);
         catalogueSize_ = static_cast<int>(items.items->item.size());
         shell_ = cr::BuildMenuShell(*scene_);

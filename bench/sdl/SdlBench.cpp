@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"

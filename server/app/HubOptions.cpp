@@ -43,6 +43,9 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "(repeatable; the hub may be running)");
     app.add_option("--revoke-moderator", options.revokeModerator,
                    "Take the chat moderator rank from this account, then exit (repeatable)");
+    app.set_version_flag("--version", "caseroll-hub " CASEROLL_VERSION);
+    // The service's options file (KEY = VALUE lines named as the options without their dashes).
+    app.set_config("--config", "", "Read options from this file first (KEY = \"VALUE\" lines)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -15,13 +15,10 @@
 #include "mail/SmtpMailer.h"
 #include "net/HubServer.h"
 #include "store/OpenStore.h"
+#include "InstallDirs.h"
 #include "web/PromoCodes.h"
 #include "web/PromoRoute.h"
 #include "web/TimeRoute.h"
-
-#ifndef CASEROLL_CONTENT_DIR
-#define CASEROLL_CONTENT_DIR "content"
-#endif
 
 namespace cr::hub {
 namespace {
@@ -54,7 +51,8 @@ HubOptions ResolveDefaults(HubOptions options) {
     }
     if (options.store.empty()) options.store = "sqlite:" + (data / "hub.sqlite").string();
     if (options.outbox.empty()) options.outbox = (data / "outbox").string();
-    if (options.badges.empty()) options.badges = std::string(CASEROLL_CONTENT_DIR) + "/badges.json";
+    if (options.badges.empty())
+        options.badges = (ShareDir("caseroll-hub") / "content" / "badges.json").string();
     if (!options.settings.clock) {
         options.settings.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(

@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/http/Url.h"
+#include "platform/install/InstallDirs.h"
 #ifdef CASEROLL_HAVE_SDL
 #include "platform/sdl/SdlFrontend.h"
 #endif
@@ -28,7 +29,7 @@ struct Options {
     std::string script;
     bool dumpScene = false;
     long frames = -1;
-    std::string art = CASEROLL_ART_DIR;
+    std::string art = (cr::ShareDir("caseroll") / "art").string();
     cr::SceneConfig scene;
 };
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         ->check(isUrl);
     app.add_option("--content", options.scene.contentDir, "The content folder");
     app.add_option("--art", options.art, "The folder of generated pictures and sounds");
+    app.set_version_flag("--version", "caseroll " CASEROLL_VERSION);
     CLI11_PARSE(app, argc, argv);
     return Run(options);
 }

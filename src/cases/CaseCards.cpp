@@ -4,7 +4,7 @@
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/widgets/Image.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

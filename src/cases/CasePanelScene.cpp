@@ -3,13 +3,14 @@
 
 #include "cases/CaseBttn.h"
 #include "cases/CaseCards.h"
+#include "cases/CaseOddsPanel.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
 #include "cases/PrizeReveal.h"
 #include "cases/ScrollScript.h"
 #include "items/ChildDestroy.h"
 #include "items/Drop.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/AudioSource.h"
@@ -17,7 +18,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/UIGradient.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {
@@ -171,6 +172,7 @@ OpenCase& BuildCasePanel(GameObject& parent) {
     BuildCaseView(roll, panel);
     BuildRollView(roll, panel);
     BuildContents(panel);
+    BuildOddsPanel(roll, panel);
     BuildPrizePanel(roll, panel);
     panel.SetActive(false);
     return roll;

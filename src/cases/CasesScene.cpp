@@ -4,7 +4,7 @@
 #include "cases/CaseCards.h"
 #include "cases/OpenCase.h"
 #include "items/Drop.h"
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
@@ -12,8 +12,8 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
-#include "scene/Ui.h"
-#include "shell/MenuShell.h"
+#include "ui/Ui.h"
+#include "ui/MenuShell.h"
 
 namespace cr {
 namespace {

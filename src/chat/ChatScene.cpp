@@ -3,7 +3,7 @@
 #include "chat/ChatPanel.h"
 #include "chat/Message.h"
 #include "chat/MessageList.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "online/Connector.h"
 #include "online/OnlineWidgets.h"
 #include "platform/LayoutGroup.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "online/ChatMessageView.h"
 #include "online/models/Chat.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -16,7 +17,7 @@ class Text;
 
 // One message object of the chat panel: the sender's pin and decorated name, the text and the
 // local time it was shown. Tapping it opens the sender's profile.
-class Message : public Component {
+class Message : public Component, public ChatMessageView {
 public:
     Ref<Image> userPin;
     Ref<Text> nickname;  // empty in the template
@@ -27,8 +28,7 @@ public:
     Vec2 rect{};
     bool rectBoolean = false;
 
-    // Fills the object from a received record; `component` is where a tap reports to.
-    void AddMessage(const Chat& fildsChat, Connector& component);
+    void AddMessage(const Chat& fildsChat, Connector& component) override;
     // Grows the object once by the height its text took.
     void RectMessage();
     void OpenProfil();

@@ -1,6 +1,6 @@
 #include "items/Coins.h"
 
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
 

@@ -5,7 +5,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

@@ -6,14 +6,14 @@
 #include "items/InvActiv.h"
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
-#include "scene/Ui.h"
-#include "shell/MenuShell.h"
+#include "ui/Ui.h"
+#include "ui/MenuShell.h"
 
 namespace cr {
 namespace {

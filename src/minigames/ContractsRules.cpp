@@ -1,7 +1,7 @@
 #include "minigames/ContractsRules.h"
 
 #include "items/Items.h"
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 
 namespace cr::contracts {
 

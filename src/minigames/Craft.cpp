@@ -2,7 +2,7 @@
 
 #include "items/Drop.h"
 #include "items/Items.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "minigames/CraftRules.h"
 #include "minigames/MiniGamesLookup.h"
 #include "minigames/SystemsCraft.h"

@@ -1,6 +1,6 @@
 #include "minigames/CraftRules.h"
 
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 
 namespace cr::craft {
 

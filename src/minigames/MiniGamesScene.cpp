@@ -11,7 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
-#include "shell/MenuShell.h"
+#include "ui/MenuShell.h"
 
 namespace cr {
 namespace {

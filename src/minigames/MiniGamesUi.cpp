@@ -6,7 +6,7 @@
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
 #include "items/Items.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "items/LoadDrop.h"
 #include "minigames/WinDrop.h"
 #include "platform/LayoutGroup.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Math.h"
 #include "platform/Template.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 

@@ -10,7 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Image.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

@@ -4,7 +4,7 @@
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "minigames/MiniGamesLookup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"

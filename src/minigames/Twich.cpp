@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "items/Coins.h"
-#include "items/Language.h"
-#include "items/NumberText.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 #include "minigames/Arrow.h"
 #include "minigames/RouletteTwich.h"
 #include "platform/Scene.h"

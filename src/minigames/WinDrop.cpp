@@ -1,7 +1,7 @@
 #include "minigames/WinDrop.h"
 
 #include "items/Items.h"
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <map>
 
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/models/EmailConfirmation.h"
 #include "online/models/UserAuthorization.h"

@@ -2,7 +2,7 @@
 // badge, the moderator's bans and what the hub tells a player about the chat.
 #include <algorithm>
 
-#include "chat/Message.h"
+#include "online/ChatMessageView.h"
 #include "online/Connector.h"
 #include "online/models/BanChat.h"
 #include "platform/GameObject.h"
@@ -48,7 +48,7 @@ void Connector::GetMessage(Chat chat) {
     const Template& prefab = leftAndRightMessage ? prefabRightMessages : prefabLeftMessages;
     if (prefab && spawnPointMessage) {
         GameObject& copy = scene().Instantiate(prefab, *spawnPointMessage);
-        if (auto* filled = copy.GetComponent<Message>()) filled->AddMessage(chat, *this);
+        if (auto* filled = copy.GetComponent<ChatMessageView>()) filled->AddMessage(chat, *this);
         // Pushed out ones may already be gone with the scene.
         std::erase_if(listMessage, [](const Ref<GameObject>& m) { return !m; });
         if (listMessage.size() >= kMaxMessages) {

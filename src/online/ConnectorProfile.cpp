@@ -2,7 +2,7 @@
 // notices, and another player's profile opened from the chat.
 #include <algorithm>
 
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/UpdatePin.h"
 #include "online/UpdateStripe.h"

@@ -1,6 +1,6 @@
 // Connector: statistics reports, the time-in-game clock and the level-up notice.
 #include "items/Coins.h"
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/models/ProfilMach.h"
 #include "platform/GameObject.h"

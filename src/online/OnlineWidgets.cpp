@@ -1,6 +1,6 @@
 #include "online/OnlineWidgets.h"
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"

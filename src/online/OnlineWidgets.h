@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 

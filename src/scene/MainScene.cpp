@@ -13,6 +13,7 @@
 #include "online/OnlineScreens.h"
 #include "platform/Scene.h"
 #include "platform/http/Url.h"
+#include "platform/install/InstallDirs.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
 #include "shell/DailyRewardScene.h"
@@ -38,6 +39,8 @@ std::string WebOrigin(const SceneConfig& config) {
 }
 
 }  // namespace
+
+std::string DefaultContentDir() { return (ShareDir("caseroll") / "content").string(); }
 
 // Service objects first: they wake (in tree order) before the screens that use them.
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {

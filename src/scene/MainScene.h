@@ -6,8 +6,11 @@ namespace cr {
 
 class Scene;
 
+// The content folder shipped beside the game (share/caseroll/content).
+std::string DefaultContentDir();
+
 struct SceneConfig {
-    std::string contentDir = CASEROLL_CONTENT_DIR;
+    std::string contentDir = DefaultContentDir();
     std::string hubUrl = "http://127.0.0.1:5000/hub";
     // The maker's web server (time, promo codes, skin pictures); empty: the hub's own server.
     std::string webUrl;

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "items/Coins.h"
-#include "items/Language.h"
-#include "items/NumberText.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 #include "online/OnlineWidgets.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -12,11 +12,11 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 #include "shell/DailyReward.h"
 #include "shell/DailyRewardComponent.h"
 #include "shell/HideAfter.h"
-#include "shell/MenuShell.h"
+#include "ui/MenuShell.h"
 
 namespace cr {
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/LoadApp.h"
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"

@@ -1,12 +1,12 @@
 #include "shell/LoadScreen.h"
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/UIGradient.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

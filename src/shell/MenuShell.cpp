@@ -1,12 +1,12 @@
 #include "shell/MenuShell.h"
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/Scene.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/UIGradient.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 #include "shell/AdditionButton.h"
 #include "shell/SwichCategories.h"
 

@@ -1,31 +1,12 @@
 #pragma once
 
-#include <array>
-
-#include "platform/Handle.h"
+#include "ui/MenuShell.h"
 
 namespace cr {
 
-class GameObject;
 class Scene;
-class Text;
-class UIGradient;
 
-// The frame every screen lives in: the top bar with the section name and the balance, the
-// sections between the bars, and the bottom bar that switches them.
-struct MenuShell {
-    enum Section { kCases, kInventory, kMiniGames, kProfile, kChat, kSettings, kSectionCount };
-
-    GameObject* canvas = nullptr;
-    GameObject* center = nullptr;  // "Canvas/Center": holds the sections and the mini-game screens
-    GameObject* modals = nullptr;  // above everything: windows, messages, notices
-    GameObject* topBar = nullptr;
-    Text* balance = nullptr;  // the wallet's label
-    // Behind everything; the settings recolour it.
-    UIGradient* background = nullptr;
-    std::array<GameObject*, kSectionCount> sections{};
-};
-
+// Builds the frame with the shell's section switcher in its bottom bar.
 MenuShell BuildMenuShell(Scene& scene);
 // Fills every section that no subsystem has filled with an honest "coming soon" panel.
 void AddComingSoonPanels(MenuShell& shell);

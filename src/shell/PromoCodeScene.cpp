@@ -1,12 +1,12 @@
 #include "shell/PromoCodeScene.h"
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "online/OnlineWidgets.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 #include "shell/PromokodInternet.h"
 #include "shell/SettingsRow.h"
 

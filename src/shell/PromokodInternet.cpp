@@ -1,8 +1,8 @@
 #include "shell/PromokodInternet.h"
 
 #include "items/Coins.h"
-#include "items/Language.h"
-#include "items/NumberText.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"

@@ -1,10 +1,10 @@
 #include "shell/SettingsRow.h"
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/GameObject.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/AudioSource.h"
@@ -10,11 +10,11 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/UIGradient.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 #include "shell/AdditionButton.h"
 #include "shell/FPS.h"
 #include "shell/LoadApp.h"
-#include "shell/MenuShell.h"
+#include "ui/MenuShell.h"
 #include "shell/SettingsGames.h"
 #include "shell/SettingsRow.h"
 #include "shell/ShellContent.h"

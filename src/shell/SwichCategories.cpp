@@ -1,6 +1,6 @@
 #include "shell/SwichCategories.h"
 
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/widgets/Animator.h"

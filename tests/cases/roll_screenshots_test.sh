@@ -12,7 +12,7 @@ mkdir -p "$shots"
 (cd "$shots" && SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$game" --seed 11 --data-dir "$work/data" --script "$here/roll_screenshots.script") > "$work/out.txt" 2>&1 \
   || { cat "$work/out.txt"; echo "FAIL the script did not run in the window"; exit 1; }
-names=(case-list case-panel strip-early strip-later prize)
+names=(case-list case-panel odds strip-early strip-later prize)
 for n in "${names[@]}"; do
   size=$(identify -format '%wx%h' "$shots/$n.png")
   [ "$size" = 540x960 ] || { echo "FAIL $n.png is $size"; exit 1; }

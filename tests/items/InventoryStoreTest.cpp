@@ -6,7 +6,7 @@
 #include "InventoryFixture.h"
 #include "items/Drop.h"
 #include "items/InventoryXml.h"
-#include "items/Language.h"
+#include "ui/Language.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 

@@ -12,7 +12,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 #include "shell/MenuShell.h"
 
 namespace cr::test {

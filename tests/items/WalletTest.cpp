@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "items/Coins.h"
-#include "items/Language.h"
-#include "items/NumberText.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"

@@ -22,7 +22,7 @@ TEST(SmtpMailerTest, HandsTheMailToTheServerWhole) {
     }
     fs::path dir = fs::temp_directory_path() / ("smtp-sink-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    fs::path sink = fs::path(__FILE__).parent_path() / "smtp_sink.py";
+    fs::path sink = fs::path(CASEROLL_TESTS_DIR) / "server" / "smtp_sink.py";
     std::string command = std::string(kPython) + " " + sink.string() + " " + dir.string() + " 1 20";
     FILE* server = popen(command.c_str(), "r");
     ASSERT_NE(server, nullptr);

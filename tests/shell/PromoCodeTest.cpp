@@ -12,7 +12,7 @@
 #include "platform/Services.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 #include "shell/Promo.h"
 #include "shell/PromoCodeScene.h"
 #include "shell/PromokodInternet.h"

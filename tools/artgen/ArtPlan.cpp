@@ -86,6 +86,14 @@ std::vector<ArtJob> ArtGenerator::plan(const Content& content) {
                 return paintCase(name, static_cast<int>(i), gilded, plate);
             }));
     }
+    if (!content.cases.empty()) {
+        for (const int size : {32, 48, 64, 128, 192, 384}) {
+            jobs.push_back(pictureJob("icons/caseroll-" + std::to_string(size) + ".png",
+                                      [plate = casePlate(content.cases[0], content), size] {
+                                          return paintAppIcon(plate, size);
+                                      }));
+        }
+    }
     for (const BadgeEntry& badge : content.badges) {
         jobs.push_back(pictureJob("badges/" + badge.picture + ".png", [badge] {
             return badge.stripe ? paintStripe(badge.id) : paintPin(badge.id);

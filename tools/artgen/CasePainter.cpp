@@ -51,4 +51,12 @@ Image paintCase(std::string_view name, int index, bool gilded, const Finish& pla
     return canvas.result();
 }
 
+Image paintAppIcon(const Finish& plate, int size) {
+    constexpr int kDrawn = 384;
+    Image icon(kDrawn, kDrawn);
+    icon.paste(paintCase("caseroll", 0, true, plate), (kDrawn - kCaseWidth) / 2,
+               (kDrawn - kCaseHeight) / 2);
+    return size == kDrawn ? icon : icon.downscaled(kDrawn / size);
+}
+
 }  // namespace artgen

@@ -15,4 +15,8 @@ constexpr int kCaseHeight = 240;
 // gilded cases (those locked behind a level) get gold fittings.
 Image paintCase(std::string_view name, int index, bool gilded, const Finish& plate);
 
+// The program's icon: a gilded case, centred on a transparent square of `size` pixels (a
+// divisor of 384, the size it is drawn at).
+Image paintAppIcon(const Finish& plate, int size);
+
 }  // namespace artgen

@@ -1,4 +1,4 @@
-#include "items/NumberText.h"
+#include "ui/NumberText.h"
 
 #include <cmath>
 #include <cstdio>

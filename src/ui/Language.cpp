@@ -1,4 +1,4 @@
-#include "items/Language.h"
+#include "ui/Language.h"
 
 #include "platform/GameObject.h"
 #include "platform/Services.h"

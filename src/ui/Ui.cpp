@@ -1,4 +1,4 @@
-#include "scene/Ui.h"
+#include "ui/Ui.h"
 
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
