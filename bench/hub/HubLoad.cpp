@@ -383,8 +383,14 @@ public:
         auto start = Clock::now();
         int target = count - started_;
         int base = run_.ready + run_.failed;
-        for (; started_ < count; ++started_) {
-            asio::co_spawn(io_, Client(run_, started_), asio::detached);
+        // A few hundred joining at once: what a listen queue is sized for.
+        constexpr int kJoining = 256;
+        while (started_ < count) {
+            if (started_ - (run_.ready + run_.failed) >= kJoining) {
+                std::this_thread::sleep_for(1ms);
+                continue;
+            }
+            asio::co_spawn(io_, Client(run_, started_++), asio::detached);
         }
         while (run_.ready + run_.failed - base < target) std::this_thread::sleep_for(20ms);
         return std::chrono::duration<double>(Clock::now() - start).count();

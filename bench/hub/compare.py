@@ -80,7 +80,7 @@ def main():
 
     servers = {"caseroll-hub": hub, "node ws": node}
     if args.only:
-        servers = {k: v for k, v in servers.items() if k.startswith(args.only[:3])}
+        servers = {k: v for k, v in servers.items() if args.only in k}
     medians = {}
     for name, server in servers.items():
         runs = []

@@ -9,7 +9,12 @@ namespace cr::hub {
 
 ProgressService::ProgressService(Store& store, const BadgeBook& badges, const UserFactory& users,
                                  OnlineRegistry& online, const HubSettings& settings)
-    : store_(store), badges_(badges), users_(users), online_(online), settings_(settings) {}
+    : store_(store),
+      badges_(badges),
+      users_(users),
+      online_(online),
+      settings_(settings),
+      writer_(store) {}
 
 void ProgressService::ChooseBadge(int accountId, BadgeKind kind, int badgeId) {
     if (users_.IsOpen(accountId, kind, badgeId)) {
@@ -46,16 +51,29 @@ UserFactory::Unlocked ProgressService::UnlockBadges(HubClient& client, const Acc
     return all;
 }
 
-void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
+void ProgressService::UpdateInfo(HubClient& client, const Update& update, const Finish& finish) {
     auto login = client.CurrentLogin();
-    if (!login) {
-        Log::Info("update ignored on " + client.ConnectionId() + ": not logged in");
-        return;
+    auto request = login ? Request(client, *login, update) : std::nullopt;
+    if (!request) {
+        if (!login) Log::Info("update ignored on " + client.ConnectionId() + ": not logged in");
+        return finish(nullptr);
     }
-    if (update.IdUser != login->userId) {
+    writer_.Add(*request, [this, &client, login = *login, finish](auto result) {
+        if (!result) return finish(nullptr);
+        // The connection waits for this, so it outlives the answer.
+        finish([this, &client, login, result = std::move(*result)]() mutable {
+            Answer(client, login, std::move(result));
+        });
+    });
+}
+
+std::optional<Store::ProgressRequest> ProgressService::Request(HubClient& client,
+                                                               const HubClient::Login& login,
+                                                               const Update& update) {
+    if (update.IdUser != login.userId) {
         Log::Warn("update for user " + std::to_string(update.IdUser) + " refused on " +
-                  client.ConnectionId() + " (logged in as " + std::to_string(login->userId) + ")");
-        return;
+                  client.ConnectionId() + " (logged in as " + std::to_string(login.userId) + ")");
+        return std::nullopt;
     }
     ProgressDelta delta;
     switch (update.InfoUpdate) {
@@ -75,37 +93,42 @@ void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
             delta = {.timeInGame = kSecondsPerPeriod, .xp = kXpTimeInGame};
             break;
         case EnumUpdate::Pin:
-            ChooseBadge(login->userId, BadgeKind::Pin, update.ActivePin);
+            ChooseBadge(login.userId, BadgeKind::Pin, update.ActivePin);
             break;
         case EnumUpdate::Stripe:
-            ChooseBadge(login->userId, BadgeKind::Stripe, update.ActiveStripe);
+            ChooseBadge(login.userId, BadgeKind::Stripe, update.ActiveStripe);
             break;
         default:
             Log::Info("update of unknown kind " +
                       std::to_string(static_cast<int>(update.InfoUpdate)) + " ignored on " +
                       client.ConnectionId());
-            return;
+            return std::nullopt;
     }
-    auto result =
-        store_.AddProgress(login->userId, delta, settings_.clock(), settings_.timeCreditGap);
-    if (!result) return;
-    int levelBefore = ProfilMach::UserLvl(result->xpBefore);
-    int levelAfter = ProfilMach::UserLvl(result->account.xp);
+    return Store::ProgressRequest{login.userId, delta, settings_.clock(), settings_.timeCreditGap};
+}
+
+void ProgressService::Settle() {
+    writer_.Settle();
+}
+
+void ProgressService::Answer(HubClient& client, const HubClient::Login& login,
+                             Store::ProgressResult result) {
+    int levelBefore = ProfilMach::UserLvl(result.xpBefore);
+    int levelAfter = ProfilMach::UserLvl(result.account.xp);
     int reward = 0;
     for (int level = levelBefore + 1; level <= levelAfter; ++level) reward += LevelReward(level);
     // The game shows the level of its last record plus one, so this comes first.
     if (levelAfter > levelBefore) client.Send("LevelUp", Json::array({reward}));
     bool unlockedMore = false;
-    auto unlocked =
-        UnlockBadges(client, result->account, {std::move(result->pins), std::move(result->stripes)},
-                     unlockedMore);
+    auto unlocked = UnlockBadges(client, result.account,
+                                 {std::move(result.pins), std::move(result.stripes)}, unlockedMore);
     // An unlock also counted an achievement.
-    auto account = unlockedMore ? store_.FindById(login->userId) : std::move(result->account);
+    auto account = unlockedMore ? store_.FindById(login.userId) : std::move(result.account);
     if (!account) return;
     client.Send(
         "UpdateInfo",
         Json::array(
-            {users_.Build(*account, login->credential, client.ConnectionId(), unlocked).ToJson(),
+            {users_.Build(*account, login.credential, client.ConnectionId(), unlocked).ToJson(),
              online_.OnlineUsers()}));
 }
 

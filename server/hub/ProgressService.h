@@ -1,16 +1,21 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "badges/BadgeBook.h"
 #include "hub/HubClient.h"
 #include "hub/HubSettings.h"
 #include "hub/OnlineRegistry.h"
 #include "hub/UserFactory.h"
 #include "online/models/Update.h"
+#include "store/ProgressWriter.h"
 
 namespace cr::hub {
 
 // Statistics events: counters and experience per kind, time in game at most once per period,
-// level-ups with their coin reward, badge unlocks, and the refreshed user record.
+// level-ups with their coin reward, badge unlocks, and the refreshed user record, sent once
+// the update is committed.
 class ProgressService {
 public:
     // Experience each kind of event earns.
@@ -26,12 +31,22 @@ public:
     ProgressService(Store& store, const BadgeBook& badges, const UserFactory& users,
                     OnlineRegistry& online, const HubSettings& settings);
 
-    void UpdateInfo(HubClient& client, const Update& update);
+    // Called once the update is committed (or refused) with the replies to send.
+    using Finish = std::function<void(std::function<void()> answer)>;
+    void UpdateInfo(HubClient& client, const Update& update, const Finish& finish);
+    // Waits until every update taken so far is committed and handed back.
+    void Settle();
 
     static int LevelReward(int level) { return level * kRewardPerLevel; }
 
 private:
+    // The store write an update asks for (a badge choice is written here); nothing when it is
+    // refused.
+    std::optional<Store::ProgressRequest> Request(HubClient& client, const HubClient::Login& login,
+                                                  const Update& update);
     void ChooseBadge(int accountId, BadgeKind kind, int badgeId);
+    // After the update is committed: level-up, unlocks and the refreshed record.
+    void Answer(HubClient& client, const HubClient::Login& login, Store::ProgressResult result);
     // Unlocks what the account now meets and tells the client; the badges unlocked after.
     UserFactory::Unlocked UnlockBadges(HubClient& client, const AccountRow& account,
                                        UserFactory::Unlocked unlocked, bool& changed);
@@ -41,6 +56,8 @@ private:
     const UserFactory& users_;
     OnlineRegistry& online_;
     const HubSettings& settings_;
+    // Last: it answers through everything above until it stops.
+    ProgressWriter writer_;
 };
 
 }  // namespace cr::hub

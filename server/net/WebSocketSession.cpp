@@ -4,6 +4,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/websocket/error.hpp>
@@ -191,6 +192,9 @@ asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& m
         bound = co_await asio::co_spawn(
             context_.workers, InvokeOnWorker(this->shared_from_this(), method, &message.arguments),
             asio::use_awaitable);
+    } else if (method->lane == Hub::Lane::Committed) {
+        co_await InvokeCommitted(*method, message);
+        co_return;
     } else {
         bound = context_.hub.Invoke(*method, *this, message.arguments);
     }
@@ -199,6 +203,41 @@ asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& m
     } else if (message.invocationId) {
         Queue(signalr::Completion(*message.invocationId, std::nullopt));
     }
+}
+
+template <class Stream>
+asio::awaitable<void> WebSocketSession<Stream>::InvokeCommitted(const Hub::Method& method,
+                                                                const signalr::Message& message) {
+    if (committing_ >= context_.limits.maxCommitting) {
+        co_await asio::async_initiate<const asio::use_awaitable_t<>&, void()>(
+            [this](auto handler) {
+                auto resume = std::make_shared<decltype(handler)>(std::move(handler));
+                resumeReading_ = [resume] { (*resume)(); };
+            },
+            asio::use_awaitable);
+    }
+    ++committing_;
+    // The finish comes from the store's thread: back onto this connection's strand. Commits
+    // finish in the order they were asked for, and so do their answers.
+    auto finish = [self = this->shared_from_this(),
+                   invocationId = message.invocationId](std::function<void()> answer) {
+        auto strand = self->ws_.get_executor();
+        asio::post(strand, [self = std::move(self), invocationId = std::move(invocationId),
+                            answer = std::move(answer)] { self->Committed(answer, invocationId); });
+    };
+    if (!context_.hub.Invoke(method, *this, message.arguments, finish)) {
+        --committing_;
+        Reply(message.invocationId, "Failed to invoke '" + method.name + "'. Invalid arguments.");
+    }
+}
+
+template <class Stream>
+void WebSocketSession<Stream>::Committed(const std::function<void()>& answer,
+                                         const std::optional<std::string>& invocationId) {
+    --committing_;
+    if (answer) answer();
+    if (invocationId) Queue(signalr::Completion(*invocationId, std::nullopt));
+    if (resumeReading_) asio::post(ws_.get_executor(), std::exchange(resumeReading_, nullptr));
 }
 
 template <class Stream>

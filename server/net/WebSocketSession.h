@@ -13,6 +13,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,8 @@ struct SessionContext {
 };
 
 // One hub connection over WebSocket: the handshake, then records in both directions. Its
-// read loop runs one invocation at a time; sends from any thread go through its strand into a
+// read loop runs one invocation at a time (store writes go on while their commit is awaited,
+// up to a limit, and are answered in order); sends from any thread go through its strand into a
 // bounded queue with one write in flight. A watchdog sends pings and drops a client that stays
 // silent, never shakes hands or cannot keep up.
 // Stream is the connection under the WebSocket: plain TCP, or TLS over it.
@@ -66,6 +68,9 @@ private:
     asio::awaitable<void> Serve(Request upgrade);
     asio::awaitable<void> ReadLoop();
     asio::awaitable<void> Watchdog(std::shared_ptr<WebSocketSession> self);
+    // Starts a committed method; its answer and completion follow the commit (Committed).
+    asio::awaitable<void> InvokeCommitted(const Hub::Method& method,
+                                          const signalr::Message& message);
     static asio::awaitable<bool> InvokeOnWorker(std::shared_ptr<WebSocketSession> self,
                                                 const Hub::Method* method, const Json* arguments);
     // False when the connection is to end.
@@ -75,6 +80,8 @@ private:
     void Reply(const std::optional<std::string>& invocationId, const std::string& error);
 
     // Only on the strand.
+    void Committed(const std::function<void()>& answer,
+                   const std::optional<std::string>& invocationId);
     void Queue(std::string record);
     void WriteNext();
     void CloseAfterWrites(const std::string& error);
@@ -94,6 +101,8 @@ private:
     bool ended_ = false;
     bool writing_ = false;
     bool closeStarted_ = false;
+    int committing_ = 0;
+    std::function<void()> resumeReading_;  // set while reading waits for commits
     std::deque<std::string> queue_;
     std::size_t queuedBytes_ = 0;
     Clock::time_point started_ = Clock::now();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "store/SqliteStatement.h"
+#include "store/WalCheckpointer.h"
 
 namespace cr::hub {
 namespace {
@@ -141,16 +142,21 @@ SqliteStore::SqliteStore(const std::string& path) {
     try {
         sqlite3_busy_timeout(db_, 5000);
         Execute("PRAGMA journal_mode=WAL");
-        Execute("PRAGMA synchronous=NORMAL");
+        // Each commit reaches the disk before it returns: a reply after it is a promise kept.
+        // Updates come in batches (ProgressWriter), so this is one sync for many.
+        Execute("PRAGMA synchronous=FULL");
         Execute(kSchema);
         statements_ = std::make_unique<Statements>(db_);
+        checkpointer_ = std::make_unique<WalCheckpointer>(db_, path);
     } catch (...) {
+        statements_.reset();
         sqlite3_close(db_);
         throw;
     }
 }
 
 SqliteStore::~SqliteStore() {
+    checkpointer_.reset();
     statements_.reset();
     sqlite3_close(db_);
 }
@@ -225,32 +231,47 @@ bool SqliteStore::NicenameTaken(const std::string& nicenameKey) {
     return statements_->nicenameExists.Reset().Bind(1, nicenameKey).Any();
 }
 
-std::optional<Store::ProgressResult> SqliteStore::AddProgress(int id, const ProgressDelta& delta,
-                                                              std::int64_t now,
-                                                              std::int64_t timeGap) {
+std::vector<std::optional<Store::ProgressResult>> SqliteStore::AddProgressBatch(
+    const std::vector<ProgressRequest>& requests) {
     std::lock_guard lock(mutex_);
     auto& s = *statements_;
+    std::vector<std::optional<ProgressResult>> results;
+    results.reserve(requests.size());
+    s.begin.Reset().Run();
+    try {
+        for (const auto& request : requests) results.push_back(ProgressLocked(request));
+        s.commit.Reset().Run();
+    } catch (const StoreError&) {
+        s.rollback.Reset().Run();
+        throw;
+    }
+    return results;
+}
+
+std::optional<Store::ProgressResult> SqliteStore::ProgressLocked(const ProgressRequest& request) {
+    auto& s = *statements_;
+    const ProgressDelta& delta = request.delta;
     auto after = ReadAccount(s.addProgress.Reset()
-                                 .Bind(1, id)
+                                 .Bind(1, request.id)
                                  .Bind(2, delta.openCases)
                                  .Bind(3, delta.bettingRoulette)
                                  .Bind(4, delta.createdContracts)
                                  .Bind(5, delta.createdCraft)
                                  .Bind(6, delta.timeInGame)
                                  .Bind(7, delta.xp)
-                                 .Bind(8, now)
-                                 .Bind(9, timeGap));
+                                 .Bind(8, request.now)
+                                 .Bind(9, request.timeGap));
     std::optional<ProgressResult> result;
     if (after) {
         result = ProgressResult{*after, after->xp - delta.xp, true, {}, {}};
-    } else if (auto unchanged = ReadAccount(s.byId.Reset().Bind(1, id))) {
+    } else if (auto unchanged = ReadAccount(s.byId.Reset().Bind(1, request.id))) {
         // Time in game within the gap: nothing changed.
         result = ProgressResult{*unchanged, unchanged->xp, false, {}, {}};
     } else {
         return std::nullopt;
     }
-    result->pins = BadgesLocked(id, BadgeKind::Pin);
-    result->stripes = BadgesLocked(id, BadgeKind::Stripe);
+    result->pins = BadgesLocked(request.id, BadgeKind::Pin);
+    result->stripes = BadgesLocked(request.id, BadgeKind::Stripe);
     return result;
 }
 

@@ -11,9 +11,10 @@ struct sqlite3;
 namespace cr::hub {
 
 class SqliteStatement;
+class WalCheckpointer;
 
 // The store in one SQLite file (write-ahead log). One connection, used under a lock; every
-// statement is prepared once and reused.
+// statement is prepared once and reused. Checkpoints run in the background.
 class SqliteStore : public Store {
 public:
     // Opens or creates the file and its tables; throws StoreError when it cannot.
@@ -24,8 +25,8 @@ public:
     std::optional<AccountRow> FindByMail(const std::string& mail) override;
     std::optional<AccountRow> FindById(int id) override;
     bool NicenameTaken(const std::string& nicenameKey) override;
-    std::optional<ProgressResult> AddProgress(int id, const ProgressDelta& delta, std::int64_t now,
-                                              std::int64_t timeGap) override;
+    std::vector<std::optional<ProgressResult>> AddProgressBatch(
+        const std::vector<ProgressRequest>& requests) override;
     void SetActiveBadge(int id, BadgeKind kind, int badgeId) override;
     std::vector<int> UnlockedBadges(int id, BadgeKind kind) override;
     bool UnlockBadge(int id, BadgeKind kind, int badgeId) override;
@@ -44,10 +45,12 @@ private:
     std::optional<AccountRow> ReadAccount(SqliteStatement& statement);
     // With the lock held.
     std::vector<int> BadgesLocked(int id, BadgeKind kind);
+    std::optional<ProgressResult> ProgressLocked(const ProgressRequest& request);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace cr::hub

@@ -48,10 +48,19 @@ public:
         std::vector<int> pins;
         std::vector<int> stripes;
     };
-    // Adds the delta; a delta with time in game applies only when the last time credit is at
-    // least timeGap seconds before now.
-    virtual std::optional<ProgressResult> AddProgress(int id, const ProgressDelta& delta,
-                                                      std::int64_t now, std::int64_t timeGap) = 0;
+    // Adds a delta to an account; a delta with time in game applies only when the last time
+    // credit is at least timeGap seconds before now.
+    struct ProgressRequest {
+        int id = 0;
+        ProgressDelta delta;
+        std::int64_t now = 0;
+        std::int64_t timeGap = 0;
+    };
+    // Applies the requests in order in one transaction: once this returns all of them are
+    // durable, and when it throws none is. One result per request, empty for an unknown
+    // account. The writers batch many updates into one call (group commit).
+    virtual std::vector<std::optional<ProgressResult>> AddProgressBatch(
+        const std::vector<ProgressRequest>& requests) = 0;
     virtual void SetActiveBadge(int id, BadgeKind kind, int badgeId) = 0;
     virtual std::vector<int> UnlockedBadges(int id, BadgeKind kind) = 0;
     // True when the badge was locked until now; an unlock also counts one achievement.

@@ -59,6 +59,43 @@ TEST_F(ProgressTest, EachKindRaisesItsCounterAndExperience) {
     }
 }
 
+// Updates sent back to back are committed together yet answered one by one in order, and a
+// caller waiting on an invocation id hears it is done only after its record.
+TEST_F(ProgressTest, BurstOfUpdatesIsAnsweredInOrderWithCompletionsAfterTheRecords) {
+    constexpr int kBurst = 50;
+    std::string burst;
+    for (int i = 0; i < kBurst; ++i) {
+        burst += CompactText(
+                     Json{{"type", 1},
+                          {"invocationId", std::to_string(i)},
+                          {"target", "UpdateInfo"},
+                          {"arguments", Json::array({Json{{"IdUser", id_}, {"InfoUpdate", 0}}})}}) +
+                 '\x1e';
+    }
+    client_->SendText(burst);
+    // Level-ups and unlocks come before the record they belong to.
+    auto next = [&] {
+        for (;;) {
+            auto record = client_->NextNonPing();
+            std::string target = record ? record->value("target", "") : "";
+            if (target != "LevelUp" && target != "OpenPin" && target != "OpenStripes") {
+                return record;
+            }
+        }
+    };
+    for (int i = 0; i < kBurst; ++i) {
+        auto record = next();
+        ASSERT_TRUE(record);
+        ASSERT_EQ((*record)["target"], "UpdateInfo") << "before completion " << i;
+        EXPECT_EQ((*record)["arguments"][0]["OpenCases"], i + 1);
+        auto completion = next();
+        ASSERT_TRUE(completion);
+        EXPECT_EQ((*completion)["type"], 3);
+        EXPECT_EQ((*completion)["invocationId"], std::to_string(i));
+        EXPECT_FALSE(completion->contains("error"));
+    }
+}
+
 TEST_F(ProgressTest, TimeInGameIsCreditedOncePerPeriod) {
     Report(4);
     EXPECT_EQ(Updated()["TimeInGame"], 60);
