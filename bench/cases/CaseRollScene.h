@@ -21,7 +21,7 @@
 namespace cr::bench {
 
 class CaseRollScene {
-  public:
+public:
     CaseRollScene() {
         services_->random.Seed(7);
         services_->log.SetEchoLevel(Log::Level::Error);
@@ -41,7 +41,7 @@ class CaseRollScene {
     Scene& scene() { return scene_; }
     OpenCase& roll() { return *roll_; }
 
-  private:
+private:
     GameObject& Find(const char* path) {
         GameObject* found = scene_.Find(path);
         if (!found) throw std::runtime_error(std::string("no ") + path);

@@ -1,8 +1,8 @@
 // Frame cost of a large scene (updates and the tree walk) and the cost of a settings write.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
@@ -51,7 +51,8 @@ void BM_FindByPath(benchmark::State& state) {
 BENCHMARK(BM_FindByPath);
 
 void BM_SealedPrefsWrite(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("caseroll-bench-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("caseroll-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     cr::Log log;
     cr::SealedPrefs prefs(dir, log);

@@ -234,8 +234,7 @@ asio::awaitable<void> Client(Run& run, int index) {
 
     const std::string update = R"({"type":1,"target":"UpdateInfo","arguments":[{"IdUser":)" +
                                std::to_string(c->userId) +
-                               R"(,"InfoUpdate":0,"ActivePin":0,"ActiveStripe":0}]})" +
-                               kSeparator;
+                               R"(,"InfoUpdate":0,"ActivePin":0,"ActiveStripe":0}]})" + kSeparator;
     asio::steady_timer timer(co_await asio::this_coro::executor);
     beast::error_code ec;
     auto lastSend = Clock::now();
@@ -246,8 +245,8 @@ asio::awaitable<void> Client(Run& run, int index) {
         if (wanted != interval) {
             // A new rate: start at an even offset within one interval.
             interval = wanted;
-            next = Clock::now() + std::chrono::microseconds(
-                                      static_cast<long>(interval) * (index % 1000) / 1000);
+            next = Clock::now() +
+                   std::chrono::microseconds(static_cast<long>(interval) * (index % 1000) / 1000);
         }
         if (interval == 0) {
             next = Clock::now() + 100ms;
@@ -298,8 +297,7 @@ asio::awaitable<void> Chat(Run& run, int index, std::atomic<bool>& done) {
                               R"(,"Messages":"hello everyone, good luck with the cases"}]})" +
                               kSeparator);
         std::deque<Clock::time_point> none;
-        asio::co_spawn(co_await asio::this_coro::executor, Reader(run, *c, none),
-                       asio::detached);
+        asio::co_spawn(co_await asio::this_coro::executor, Reader(run, *c, none), asio::detached);
         asio::steady_timer hold(co_await asio::this_coro::executor);
         while (!run.stop) {
             hold.expires_after(100ms);
@@ -335,7 +333,8 @@ double CpuMs(pid_t pid) {
 }
 
 // Starts the server through the shell; its standard error goes to a file.
-pid_t StartServer(const Settings& settings, const std::filesystem::path& log, unsigned short& port) {
+pid_t StartServer(const Settings& settings, const std::filesystem::path& log,
+                  unsigned short& port) {
     pid_t pid = fork();
     if (pid == 0) {
         std::freopen(log.c_str(), "w", stderr);
@@ -368,7 +367,8 @@ public:
     Bench(Run& run, pid_t server) : run_(run), server_(server), io_(run.settings.threads) {}
 
     void Start() {
-        for (int i = 0; i < run_.settings.threads; ++i) threads_.emplace_back([this] { io_.run(); });
+        for (int i = 0; i < run_.settings.threads; ++i)
+            threads_.emplace_back([this] { io_.run(); });
     }
     // Ends the clients and the server.
     void Finish() {
@@ -563,8 +563,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    auto log = std::filesystem::temp_directory_path() /
-               ("hub-load-" + std::to_string(getpid()) + ".log");
+    auto log =
+        std::filesystem::temp_directory_path() / ("hub-load-" + std::to_string(getpid()) + ".log");
     pid_t server = StartServer(run.settings, log, run.port);
     if (run.port == 0) {
         std::fprintf(stderr, "the server did not start (see %s)\n", log.c_str());

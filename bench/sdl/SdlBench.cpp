@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/NumberText.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -23,6 +22,7 @@
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "scene/MainScene.h"
+#include "ui/NumberText.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "app/ModeratorCommand.h"
 
-#include <cstdio>
-
 #include "app/HubService.h"
-#include "hub/AccountRules.h"
+#include "app/RankCommand.h"
 #include "store/OpenStore.h"
 
 namespace cr::hub {
@@ -16,17 +14,9 @@ int RunModeratorCommand(const HubOptions& options) {
     const HubOptions resolved = ResolveDefaults(options);
     auto store = OpenStore(resolved.store);
     int exitCode = 0;
-    auto apply = [&](const std::vector<std::string>& mails, bool moderation) {
-        for (const auto& given : mails) {
-            std::string mail = AccountRules::NormaliseMail(AccountRules::Trim(given));
-            if (store->SetModeration(mail, moderation)) {
-                std::printf("%s: moderator rank %s\n", mail.c_str(),
-                            moderation ? "granted" : "taken");
-            } else {
-                std::fprintf(stderr, "%s: no such account\n", mail.c_str());
-                exitCode = 1;
-            }
-        }
+    auto apply = [&](const std::vector<std::string>& mails, bool grant) {
+        for (const auto& mail : mails)
+            if (!ChangeRank(*store, mail, Rank::Moderator, grant)) exitCode = 1;
     };
     apply(options.grantModerator, true);
     apply(options.revokeModerator, false);

@@ -6,12 +6,15 @@
 
 #include "app/HubService.h"
 #include "app/ModeratorCommand.h"
+#include "app/PromoAdmin.h"
+#include "app/RankCommand.h"
 #include "log/Log.h"
-#include "web/PromoAdmin.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "promo")
         return cr::hub::RunPromoAdmin(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "rank")
+        return cr::hub::RunRankCommand(argc - 1, argv + 1);
     int exitCode = 0;
     auto options = cr::hub::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;

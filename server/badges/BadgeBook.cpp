@@ -24,7 +24,8 @@ Requirements ParseRequirement(const std::string& name) {
 
 std::vector<BadgeDefinition> ParseList(const nlohmann::json& root, const char* key) {
     std::vector<BadgeDefinition> list;
-    if (!root.contains(key)) return list;
+    if (!root.contains(key) || !root.at(key).is_array())
+        throw std::runtime_error(std::string("expected the list \"") + key + "\"");
     std::set<int> ids;
     for (const auto& item : root.at(key)) {
         BadgeDefinition badge;
@@ -47,9 +48,10 @@ BadgeBook::BadgeBook(std::vector<BadgeDefinition> pins, std::vector<BadgeDefinit
 
 BadgeBook BadgeBook::Load(const std::string& path) {
     std::ifstream in(path);
-    if (!in) return {};
+    if (!in) throw std::runtime_error("badge book " + path + " cannot be read");
     try {
         auto root = nlohmann::json::parse(in);
+        if (!root.is_object()) throw std::runtime_error("expected an object of pins and stripes");
         return BadgeBook(ParseList(root, "pins"), ParseList(root, "stripes"));
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
@@ -79,15 +81,15 @@ bool BadgeBook::Met(const BadgeDefinition& badge, const AccountRow& account) {
         case Requirements::DefaultNull:
             return true;
         case Requirements::OpenCases:
-            return account.openCases >= badge.quantity;
+            return account.counters.OpenCases >= badge.quantity;
         case Requirements::BettingRoulette:
-            return account.bettingRoulette >= badge.quantity;
+            return account.counters.BettingRoulette >= badge.quantity;
         case Requirements::CreatedContracts:
-            return account.createdContracts >= badge.quantity;
+            return account.counters.CreatedContracts >= badge.quantity;
         case Requirements::CreatedCraft:
-            return account.createdCraft >= badge.quantity;
+            return account.counters.CreatedCraft >= badge.quantity;
         case Requirements::TimeInGame:
-            return account.timeInGame >= badge.quantity;
+            return account.counters.TimeInGame >= badge.quantity;
         case Requirements::Level:
             return ProfilMach::UserLvl(account.xp) >= badge.quantity;
     }

@@ -21,8 +21,9 @@ public:
     BadgeBook() = default;
     BadgeBook(std::vector<BadgeDefinition> pins, std::vector<BadgeDefinition> stripes);
 
-    // Reads the file; an empty book when it is missing. Throws std::runtime_error with a
-    // message naming the fault when the file is damaged.
+    // Reads the file. Throws std::runtime_error with a one-line message naming the file and
+    // the fault when it is missing or damaged: a hub without its book would show no badges and
+    // unlock nothing.
     static BadgeBook Load(const std::string& path);
 
     const std::vector<BadgeDefinition>& Badges(BadgeKind kind) const;

@@ -94,6 +94,25 @@ bool Cyrillic(std::uint32_t point) {
     return (point >= 0x0410 && point <= 0x044F) || point == 0x0401 || point == 0x0451;
 }
 
+bool LatinLetter(std::uint32_t point) {
+    return (point >= 'a' && point <= 'z') || (point >= 'A' && point <= 'Z');
+}
+
+// The Latin letter a lower-case Cyrillic one is confusable with, in either case (TR39's
+// confusables for the letters nicknames may have: "о"/"o", "В"/"B", "Т"/"T"...); 0 for none.
+std::uint32_t LatinLookAlike(std::uint32_t lower) {
+    static constexpr struct {
+        std::uint32_t cyrillic;
+        char latin;
+    } kPairs[] = {
+        {0x0430, 'a'}, {0x0432, 'b'}, {0x0441, 'c'}, {0x0435, 'e'}, {0x043D, 'h'}, {0x043A, 'k'},
+        {0x043C, 'm'}, {0x043E, 'o'}, {0x0440, 'p'}, {0x0442, 't'}, {0x0445, 'x'}, {0x0443, 'y'},
+    };
+    for (const auto& pair : kPairs)
+        if (pair.cyrillic == lower) return static_cast<std::uint32_t>(pair.latin);
+    return 0;
+}
+
 }  // namespace
 
 std::string AccountRules::Trim(const std::string& text) {
@@ -123,12 +142,16 @@ std::string AccountRules::NormaliseMail(const std::string& mail) {
 bool AccountRules::ValidNicename(const std::string& nicename) {
     auto points = CodePoints(nicename);
     if (points.size() < kMinNicename || points.size() > kMaxNicename) return false;
+    bool latin = false, cyrillic = false;
     for (auto point : points) {
         bool ascii = point < 0x80 && (AsciiAlnum(static_cast<char>(point)) || point == '_' ||
                                       point == '-' || point == '.');
         if (!ascii && !Cyrillic(point)) return false;
+        latin = latin || LatinLetter(point);
+        cyrillic = cyrillic || Cyrillic(point);
     }
-    return true;
+    // Letters of one script only: a Cyrillic "о" among Latin letters poses as another name.
+    return !(latin && cyrillic);
 }
 
 std::string AccountRules::NicenameKey(const std::string& nicename) {
@@ -137,6 +160,7 @@ std::string AccountRules::NicenameKey(const std::string& nicename) {
         if (point >= 'A' && point <= 'Z') point += 'a' - 'A';
         if (point >= 0x0410 && point <= 0x042F) point += 0x20;
         if (point == 0x0401) point = 0x0451;
+        if (auto latin = LatinLookAlike(point)) point = latin;
         AppendUtf8(key, point);
     }
     return key;

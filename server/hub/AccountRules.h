@@ -18,10 +18,11 @@ public:
     static bool ValidMail(const std::string& mail);
     // Addresses are kept and compared in lower case.
     static std::string NormaliseMail(const std::string& mail);
-    // Latin and Cyrillic letters, digits, '_', '-' and '.'; nothing the chat could read as
-    // a colour or sprite tag.
+    // Latin or Cyrillic letters (not both), digits, '_', '-' and '.'; nothing the chat could
+    // read as a colour or sprite tag.
     static bool ValidNicename(const std::string& nicename);
-    // The nickname folded to lower case (Latin and Cyrillic), for uniqueness.
+    // What makes a nickname unique: folded to lower case, with each Cyrillic letter that looks
+    // like a Latin one written as that Latin letter, so "Сор" and "cop" are the same name.
     static std::string NicenameKey(const std::string& nicename);
     // Characters of UTF-8 text.
     static std::size_t Length(const std::string& text);

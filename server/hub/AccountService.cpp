@@ -3,24 +3,15 @@
 #include "auth/Secrets.h"
 #include "hub/AccountRules.h"
 #include "log/Log.h"
+#include "online/models/ReplyCodes.h"
 
 namespace cr::hub {
 namespace {
 
-// The codes of the game's message tables; no other code is ever sent.
-namespace registration {
-constexpr int kBadMail = 0, kShortPassword = 1, kPasswordsDiffer = 2, kMailTaken = 3,
-              kNicenameRefused = 4, kMalformedMail = 5;
-}
-namespace authorization {
-constexpr int kBadMail = 0, kBadPassword = 1, kNoAccount = 2, kWrongPassword = 3;
-}
-namespace confirmation {
-constexpr int kNoAccount = 0, kWrongCode = 1;
-}
-namespace resending {
-constexpr int kNoAccount = 0, kRefused = 1, kUndeliverable = 2;
-}
+namespace registration = reply_codes::registration;
+namespace authorization = reply_codes::authorization;
+namespace confirmation = reply_codes::confirmation;
+namespace resending = reply_codes::resending;
 
 std::string TextOf(const WireText& text) {
     return text.value_or(std::string());
@@ -31,6 +22,7 @@ std::string TextOf(const WireText& text) {
 AccountService::AccountService(Dependencies dependencies)
     : deps_(dependencies),
       settings_(dependencies.settings),
+      codeKey_(settings_.codeKey.empty() ? Secrets::NewKey() : settings_.codeKey),
       perAccount_(settings_.failuresPerAccount, settings_.failureWindow),
       perAddress_(settings_.failuresPerAddress, settings_.failureWindow) {}
 
@@ -47,11 +39,12 @@ void AccountService::LogIn(HubClient& client, int accountId, const std::string& 
 }
 
 bool AccountService::SendCode(const AccountRow& account, std::int64_t lastResend) {
+    const int code = Secrets::NewConfirmationCode();
     ConfirmationState state;
-    state.code = Secrets::NewConfirmationCode();
+    state.codeHash = Secrets::CodeHash(codeKey_, account.id, code);
     state.expires = Now() + settings_.codeLifetime;
     state.lastResend = lastResend;
-    if (!deps_.mailer.Send(ConfirmationMail(account.mail, account.nicename, state.code))) {
+    if (!deps_.mailer.Send(ConfirmationMail(account.mail, account.nicename, code))) {
         return false;
     }
     deps_.store.SetConfirmation(account.id, state);
@@ -127,11 +120,18 @@ std::optional<AccountRow> AccountService::CheckCredentials(HubClient& client,
     }
     const std::string& address = client.RemoteAddress();
     std::int64_t now = Now();
+    auto account = deps_.store.FindByMail(AccountRules::NormaliseMail(mail));
+    // A live session credential is checked first and outside the limits: they count password
+    // guesses, and a stranger's guesses must not lock the player out of their own session.
+    if (account) {
+        auto owner = deps_.store.SessionOwner(Secrets::CredentialHash(password), now);
+        viaSession = owner && *owner == account->id;
+        if (viaSession) return account;
+    }
     if (!perAddress_.Allowed(address, now)) {
         refusal = Refusal::Throttled;
         return std::nullopt;
     }
-    auto account = deps_.store.FindByMail(AccountRules::NormaliseMail(mail));
     if (!account) {
         perAddress_.Failed(address, now);
         refusal = Refusal::NoAccount;
@@ -142,10 +142,7 @@ std::optional<AccountRow> AccountService::CheckCredentials(HubClient& client,
         refusal = Refusal::Throttled;
         return std::nullopt;
     }
-    // A session credential is checked first: it costs no hash.
-    auto owner = deps_.store.SessionOwner(Secrets::CredentialHash(password), now);
-    viaSession = owner && *owner == account->id;
-    if (!viaSession && !deps_.hasher.Verify(account->passwordHash, password)) {
+    if (!deps_.hasher.Verify(account->passwordHash, password)) {
         perAccount_.Failed(accountKey, now);
         perAddress_.Failed(address, now);
         refusal = Refusal::WrongCredentials;
@@ -218,11 +215,11 @@ void AccountService::EmailConfirmation(HubClient& client, const cr::EmailConfirm
     AccountRow& account = verified->account;
     if (!account.confirmed) {
         ConfirmationState state = deps_.store.Confirmation(account.id);
-        if (state.code == 0 || Now() > state.expires ||
+        if (state.codeHash.empty() || Now() > state.expires ||
             state.wrongAttempts >= settings_.codeAttempts) {
             return refuse(confirmation::kWrongCode, "no live code");
         }
-        if (request.Kod != state.code) {
+        if (!Secrets::Equal(Secrets::CodeHash(codeKey_, account.id, request.Kod), state.codeHash)) {
             ++state.wrongAttempts;
             deps_.store.SetConfirmation(account.id, state);
             return refuse(confirmation::kWrongCode, "wrong code");

@@ -62,6 +62,7 @@ private:
 
     Dependencies deps_;
     const HubSettings& settings_;
+    const std::string codeKey_;
     LoginThrottle perAccount_;
     LoginThrottle perAddress_;
 };

@@ -1,27 +1,25 @@
 #include "hub/ChatRules.h"
 
-#include <charconv>
 #include <string_view>
+
+#include "richtext/RichTokens.h"
 
 namespace cr::hub {
 namespace {
 
-// The exact form the game's smiley buttons append.
-bool IsSmiley(std::string_view body) {
-    constexpr std::string_view kHead = "sprite index=";
-    if (body.substr(0, kHead.size()) != kHead) return false;
-    std::string_view digits = body.substr(kHead.size());
-    int index = -1;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    return ec == std::errc() && end == digits.data() + digits.size() && digits.size() <= 2 &&
-           index >= 0 && index < ChatRules::kSmileys;
+using richtext::Token;
+
+// The form the game's smiley buttons write, with a cell the default sheet has.
+bool IsSmiley(const Token& token) {
+    return token.kind == Token::Kind::Sprite && token.sheet.empty() &&
+           token.index < ChatRules::kSmileys;
 }
 
-// Every tag a rich text knows starts with a letter or '/' right after the '<'; "<3 и 2>" and
-// "a < b > c" stay text.
-bool LooksLikeTag(std::string_view body) {
-    if (body.empty()) return false;
-    const char c = body.front();
+// A <...> the game shows as written is still refused when it reads like a tag ("<b>"): the
+// sender meant markup. "<3 и 2>" and "a < b > c" stay text.
+bool LooksLikeTag(std::string_view literal) {
+    if (literal.size() < 2) return false;
+    const char c = literal[1];
     return c == '/' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
@@ -32,30 +30,23 @@ bool IsContinuationByte(char c) {
 }  // namespace
 
 ChatRules::Verdict ChatRules::Check(const std::string& text) {
-    std::size_t characters = 0, visible = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
+    for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return Verdict::Markup;
-        if (c == '<') {
-            // The game's rich text reads '<' up to the next '>' as a tag unless another '<'
-            // comes first; a '<' that opens nothing ("<3") is a plain character.
-            std::size_t close = text.find_first_of("<>", i + 1);
-            const auto body = close != std::string::npos && text[close] == '>'
-                                  ? std::string_view(text).substr(i + 1, close - i - 1)
-                                  : std::string_view();
-            if (LooksLikeTag(body)) {
-                if (!IsSmiley(body)) return Verdict::Markup;
-                ++characters;
-                visible += kMinCharacters;  // a smiley alone is a message
-                i = close + 1;
-                continue;
-            }
+    // Judged with the tokens the game draws with, so what passes here draws no colour or mark.
+    std::size_t characters = 0, visible = 0;
+    for (const Token& token : richtext::Tokenize(text)) {
+        if (token.IsTag()) {
+            if (!IsSmiley(token)) return Verdict::Markup;
+            ++characters;
+            visible += kMinCharacters;  // a smiley alone is a message
+            continue;
         }
-        if (!IsContinuationByte(c)) {
+        if (token.kind == Token::Kind::Literal && LooksLikeTag(token.text)) return Verdict::Markup;
+        for (char c : token.text) {
+            if (IsContinuationByte(c)) continue;
             ++characters;
             if (c != ' ') ++visible;
         }
-        ++i;
     }
     if (visible < kMinCharacters) return Verdict::TooShort;
     if (characters > kMaxCharacters) return Verdict::TooLong;

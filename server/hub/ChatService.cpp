@@ -52,16 +52,8 @@ Chat ChatService::Record(const AccountRow& account, std::string text) const {
 }
 
 void ChatService::SendMessage(HubClient& client, const Chat& chat) {
-    auto login = client.CurrentLogin();
-    if (!login) {
-        Log::Info("chat message ignored on " + client.ConnectionId() + ": not logged in");
-        return;
-    }
-    if (chat.Id != login->userId) {
-        Log::Warn("chat message as user " + std::to_string(chat.Id) + " refused on " +
-                  client.ConnectionId() + " (logged in as " + std::to_string(login->userId) + ")");
-        return;
-    }
+    auto login = client.LoginAs(chat.Id, "chat message");
+    if (!login) return;
     auto account = deps_.store.FindById(login->userId);
     if (!account) return;
     auto refuse = [&](const std::string& text, const char* why) {
@@ -85,7 +77,7 @@ void ChatService::SendMessage(HubClient& client, const Chat& chat) {
     }
     // Each session queue is bounded: a reader that cannot keep up is dropped, not buffered.
     const Json arguments = Json::array({Record(*account, text).ToJson()});
-    for (const auto& player : deps_.online.Players()) player->Send("GetMessage", arguments);
+    deps_.online.ToPlayers("GetMessage", arguments);
 }
 
 void ChatService::UserChatBan(HubClient& client, const BanChat& ban) {
@@ -113,9 +105,7 @@ void ChatService::UserChatBan(HubClient& client, const BanChat& ban) {
               " s");
     const Json notice = Json::array(
         {"Модератор заблокировал вас в чате на " + std::to_string(ban.SecondsBan) + " секунд."});
-    for (const auto& banned : deps_.online.ClientsOf(target->id)) {
-        banned->Send("UserChatBan", notice);
-    }
+    deps_.online.ToUser(target->id, "UserChatBan", notice);
 }
 
 }  // namespace cr::hub

@@ -6,6 +6,7 @@
 
 #include "hub/ClientVersion.h"
 #include "log/Log.h"
+#include "store/Store.h"
 
 namespace cr::hub {
 namespace {
@@ -83,6 +84,9 @@ const Hub::Method* Hub::Find(const std::string& name) const {
 bool Hub::Invoke(const Method& method, HubClient& client, const Json& arguments) const {
     try {
         return method.call(client, arguments, nullptr);
+    } catch (const StoreUnavailable&) {
+        // The store has said so in the log already.
+        return true;
     } catch (const std::exception& e) {
         // A damaged store or a full disk fails this request only; the hub goes on.
         Log::Error(method.name + " failed on " + client.ConnectionId() + ": " + e.what());
@@ -109,6 +113,9 @@ bool Hub::Invoke(const Method& method, HubClient& client, const Json& arguments,
     };
     try {
         return method.call(client, arguments, finishOnce);
+    } catch (const StoreUnavailable&) {
+        finishOnce(nullptr);
+        return true;
     } catch (const std::exception& e) {
         Log::Error(method.name + " failed on " + client.ConnectionId() + ": " + e.what());
         finishOnce(nullptr);

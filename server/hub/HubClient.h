@@ -31,6 +31,9 @@ public:
         std::lock_guard lock(mutex_);
         return login_;
     }
+    // The login, when the connection is logged in as the user a call claims to act for; logs
+    // why not otherwise. `call` names the call in the log ("chat message").
+    std::optional<Login> LoginAs(int claimedUserId, const std::string& call) const;
     void SetLogin(Login login) {
         std::lock_guard lock(mutex_);
         login_ = std::move(login);

@@ -16,6 +16,8 @@ struct HubSettings {
     std::int64_t resendCooldown = 300;
     std::int64_t codeLifetime = 24 * 3600;
     int codeAttempts = 5;
+    // Key of the confirmation codes' hashes (Secrets::CodeHash); empty: a new one per run.
+    std::string codeKey;
     std::int64_t sessionLifetime = 30 * 24 * 3600;
     // Failed logins allowed per account and per remote address within the window.
     int failuresPerAccount = 5;

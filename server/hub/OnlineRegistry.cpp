@@ -33,8 +33,19 @@ void OnlineRegistry::Forget(int userId) {
 }
 
 int OnlineRegistry::OnlineUsers() const {
+    if (relay_) {
+        if (auto everywhere = relay_->OnlineUsers()) return *everywhere;
+    }
     std::lock_guard lock(mutex_);
     return static_cast<int>(connectionsPerUser_.size());
+}
+
+std::vector<int> OnlineRegistry::LocalUsers() const {
+    std::lock_guard lock(mutex_);
+    std::vector<int> users;
+    users.reserve(connectionsPerUser_.size());
+    for (const auto& entry : connectionsPerUser_) users.push_back(entry.first);
+    return users;
 }
 
 int OnlineRegistry::Connections() const {
@@ -64,6 +75,39 @@ std::vector<std::shared_ptr<HubClient>> OnlineRegistry::Players() const {
 
 std::vector<std::shared_ptr<HubClient>> OnlineRegistry::ClientsOf(int userId) const {
     return Snapshot([userId](int id) { return id == userId; });
+}
+
+void OnlineRegistry::SendTo(const std::vector<std::shared_ptr<HubClient>>& clients,
+                            const std::string& target, const Json& arguments) {
+    for (const auto& client : clients) client->Send(target, arguments);
+}
+
+// Relayed messages: {"target", "arguments"} and, for one user's connections, "user".
+void OnlineRegistry::ToPlayers(const std::string& target, const Json& arguments) {
+    SendTo(Players(), target, arguments);
+    if (relay_) relay_->Publish({{"target", target}, {"arguments", arguments}});
+}
+
+void OnlineRegistry::ToUser(int userId, const std::string& target, const Json& arguments) {
+    SendTo(ClientsOf(userId), target, arguments);
+    if (relay_) relay_->Publish({{"user", userId}, {"target", target}, {"arguments", arguments}});
+}
+
+void OnlineRegistry::Deliver(const Json& message) const {
+    // From another node, so checked like any input: a stray publisher must not crash the hub.
+    if (!message.is_object()) return;
+    auto target = message.find("target");
+    auto arguments = message.find("arguments");
+    if (target == message.end() || !target->is_string() || arguments == message.end() ||
+        !arguments->is_array()) {
+        return;
+    }
+    auto user = message.find("user");
+    if (user == message.end()) {
+        SendTo(Players(), *target, *arguments);
+    } else if (user->is_number_integer()) {
+        SendTo(ClientsOf(user->get<int>()), *target, *arguments);
+    }
 }
 
 }  // namespace cr::hub

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "badges/BadgeBook.h"
 #include "hub/HubClient.h"
@@ -45,11 +46,12 @@ private:
     std::optional<Store::ProgressRequest> Request(HubClient& client, const HubClient::Login& login,
                                                   const Update& update);
     void ChooseBadge(int accountId, BadgeKind kind, int badgeId);
-    // After the update is committed: level-up, unlocks and the refreshed record.
-    void Answer(HubClient& client, const HubClient::Login& login, Store::ProgressResult result);
-    // Unlocks what the account now meets and tells the client; the badges unlocked after.
-    UserFactory::Unlocked UnlockBadges(HubClient& client, const AccountRow& account,
-                                       UserFactory::Unlocked unlocked, bool& changed);
+    // Inside the update's batch: the still-locked badges the account now meets.
+    void BadgesMet(const Store::ProgressResult& result, std::vector<int>& pins,
+                   std::vector<int>& stripes) const;
+    // After the update is committed: level-up, unlocks and the record as of this update.
+    void Answer(HubClient& client, const HubClient::Login& login,
+                const Store::ProgressResult& result);
 
     Store& store_;
     const BadgeBook& badges_;

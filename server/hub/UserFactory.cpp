@@ -56,13 +56,7 @@ User UserFactory::Build(const AccountRow& account, const std::string& credential
     user.SetUserStatus(
         Status{account.vip, account.superVip, account.moderation, account.administration});
 
-    user.OpenCases = account.openCases;
-    user.BettingRoulette = account.bettingRoulette;
-    user.CreatedContracts = account.createdContracts;
-    user.CreatedCraft = account.createdCraft;
-    user.CreatedCase = account.createdCase;
-    user.TimeInGame = account.timeInGame;
-    user.AchievementsReceived = account.achievementsReceived;
+    static_cast<IUserStatistick&>(user) = account.counters;
     return user;
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cr::hub {
 
@@ -18,6 +20,7 @@ struct HttpReply {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers{};  // beyond type and length
 };
 
 // The plain HTTP services of the hub, by method and path: negotiation today; the time,

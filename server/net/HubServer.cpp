@@ -42,6 +42,7 @@ http::response<http::string_body> MakeResponse(const HttpReply& reply, unsigned 
     response.set(http::field::server, "caseroll-hub");
     response.set(http::field::content_type, reply.contentType);
     response.set(http::field::cache_control, "no-cache");
+    for (const auto& [name, value] : reply.headers) response.set(name, value);
     response.body() = reply.body;
     response.keep_alive(keepAlive);
     response.prepare_payload();
@@ -60,6 +61,7 @@ struct HubServer::Impl {
         routes.Add("POST", "/hub/negotiate",
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
         if (!options.tlsCertificate.empty() || !options.tlsKey.empty()) LoadTls();
+        if (!options.clusterSecret.empty()) negotiations.SetClusterSecret(options.clusterSecret);
     }
 
     void LoadTls() {

@@ -22,6 +22,8 @@ public:
         // PEM files; with both set the port speaks TLS only (https:// and wss://).
         std::string tlsCertificate;
         std::string tlsKey;
+        // Shared by the nodes of a cluster, so that any of them opens what another negotiated.
+        std::string clusterSecret;
     };
 
     // Throws std::runtime_error when the certificate or key cannot be read.

@@ -38,6 +38,7 @@ WebSocketSession<Stream>::WebSocketSession(Stream stream, std::string connection
 template <class Stream>
 asio::awaitable<void> WebSocketSession<Stream>::Run(std::shared_ptr<WebSocketSession> self,
                                                     Request upgrade) {
+    // NOLINTNEXTLINE(bugprone-use-after-move): clang-tidy 14 misreads the coroutine's frame
     co_await self->Serve(std::move(upgrade));
 }
 

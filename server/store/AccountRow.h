@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "online/models/IUserStatistick.h"
+
 namespace cr::hub {
 
 // One account as the store keeps it. The password is only ever held as its argon2id hash.
@@ -13,13 +15,7 @@ struct AccountRow {
     std::string passwordHash;
     bool confirmed = false;
     int xp = 0;
-    int openCases = 0;
-    int bettingRoulette = 0;
-    int createdContracts = 0;
-    int createdCraft = 0;
-    int createdCase = 0;
-    int timeInGame = 0;
-    int achievementsReceived = 0;
+    IUserStatistick counters;
     int activePin = 0;
     int activeStripes = 0;
     std::int64_t chatBlocking = 0;
@@ -29,9 +25,10 @@ struct AccountRow {
     bool administration = false;
 };
 
-// The pending e-mail confirmation of an account; code 0 means none is pending.
+// The pending e-mail confirmation of an account. The code itself is never kept: only its keyed
+// hash (Secrets::CodeHash); empty means none is pending.
 struct ConfirmationState {
-    int code = 0;
+    std::string codeHash;
     std::int64_t expires = 0;
     int wrongAttempts = 0;
     std::int64_t lastResend = 0;
@@ -39,14 +36,13 @@ struct ConfirmationState {
 
 // What one statistics event adds to an account.
 struct ProgressDelta {
-    int openCases = 0;
-    int bettingRoulette = 0;
-    int createdContracts = 0;
-    int createdCraft = 0;
-    int timeInGame = 0;
+    IUserStatistick counters;
     int xp = 0;
 };
 
 enum class BadgeKind { Pin, Stripe };
+
+// The ranks an operator grants; VIP and super-VIP last until a time, the others until taken.
+enum class Rank { Moderator, Vip, SuperVip, Administrator };
 
 }  // namespace cr::hub

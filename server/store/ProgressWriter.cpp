@@ -1,13 +1,17 @@
 #include "store/ProgressWriter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "log/Log.h"
 
 namespace cr::hub {
 
-ProgressWriter::ProgressWriter(Store& store, std::size_t maxBatch)
-    : store_(store), maxBatch_(std::max<std::size_t>(1, maxBatch)), thread_([this] { Loop(); }) {}
+ProgressWriter::ProgressWriter(Store& store, Store::BadgesToOpen badgesToOpen, std::size_t maxBatch)
+    : store_(store),
+      badgesToOpen_(std::move(badgesToOpen)),
+      maxBatch_(std::max<std::size_t>(1, maxBatch)),
+      thread_([this] { Loop(); }) {}
 
 ProgressWriter::~ProgressWriter() {
     {
@@ -54,7 +58,7 @@ void ProgressWriter::Loop() {
         }
         std::vector<std::optional<Store::ProgressResult>> results;
         try {
-            results = store_.AddProgressBatch(requests);
+            results = store_.AddProgressBatch(requests, badgesToOpen_);
         } catch (const std::exception& e) {
             // None of the batch was written: no caller hears it was.
             Log::Error("statistics of " + std::to_string(requests.size()) +

@@ -20,7 +20,8 @@ public:
     // Called on the writer's thread; empty for an unknown account or when the store failed.
     using Done = std::function<void(std::optional<Store::ProgressResult>)>;
 
-    explicit ProgressWriter(Store& store, std::size_t maxBatch = 4096);
+    // badgesToOpen runs on the writer's thread, inside each batch.
+    ProgressWriter(Store& store, Store::BadgesToOpen badgesToOpen, std::size_t maxBatch = 4096);
     // Commits what is queued, then stops.
     ~ProgressWriter();
     ProgressWriter(const ProgressWriter&) = delete;
@@ -34,6 +35,7 @@ private:
     void Loop();
 
     Store& store_;
+    const Store::BadgesToOpen badgesToOpen_;
     const std::size_t maxBatch_;
     std::mutex mutex_;
     std::condition_variable wake_;

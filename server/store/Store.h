@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,9 +18,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where the hub keeps accounts, counters, badges and sessions. Every operation is atomic and
-// safe from any thread. Addresses are passed already normalised; nicknames are unique without
-// regard to letter case.
+// The store's server cannot be reached now. The store logs the outage once when it starts and
+// once when it ends, so callers need not log each failed request.
+class StoreUnavailable : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// Where the hub keeps accounts, counters, badges, sessions and promo codes. Every operation is
+// atomic and safe from any thread. Addresses are passed already normalised; nicknames are unique
+// without regard to letter case.
 class Store {
 public:
     virtual ~Store() = default;
@@ -47,6 +55,9 @@ public:
         // The badges unlocked so far, read with the counters: one trip to the store.
         std::vector<int> pins;
         std::vector<int> stripes;
+        // Those of them this update unlocked (each also counted an achievement).
+        std::vector<int> openedPins;
+        std::vector<int> openedStripes;
     };
     // Adds a delta to an account; a delta with time in game applies only when the last time
     // credit is at least timeGap seconds before now.
@@ -56,20 +67,24 @@ public:
         std::int64_t now = 0;
         std::int64_t timeGap = 0;
     };
-    // Applies the requests in order in one transaction: once this returns all of them are
+    // Which still-locked badges an account meets right after an update: those open at once,
+    // in the same transaction.
+    using BadgesToOpen = std::function<void(const ProgressResult& result, std::vector<int>& pins,
+                                            std::vector<int>& stripes)>;
+    // Applies the requests in order in one transaction, each with the badges it unlocks, so
+    // every result is the account as of its own update: once this returns all of them are
     // durable, and when it throws none is. One result per request, empty for an unknown
     // account. The writers batch many updates into one call (group commit).
     virtual std::vector<std::optional<ProgressResult>> AddProgressBatch(
-        const std::vector<ProgressRequest>& requests) = 0;
+        const std::vector<ProgressRequest>& requests, const BadgesToOpen& badgesToOpen) = 0;
     virtual void SetActiveBadge(int id, BadgeKind kind, int badgeId) = 0;
     virtual std::vector<int> UnlockedBadges(int id, BadgeKind kind) = 0;
-    // True when the badge was locked until now; an unlock also counts one achievement.
-    virtual bool UnlockBadge(int id, BadgeKind kind, int badgeId) = 0;
 
     // Chat bans: the Unix time until which the account may not write (its ChatBlocking).
     virtual void SetChatBlocking(int id, std::int64_t until) = 0;
-    // Grants or takes the moderator rank; false when no account has the address.
-    virtual bool SetModeration(const std::string& mail, bool moderation) = 0;
+    // Grants or takes a rank: for VIP and super-VIP `value` is the Unix time it lasts until (0
+    // takes it), for the others 1 or 0. False when no account has the address.
+    virtual bool SetRank(const std::string& mail, Rank rank, std::int64_t value) = 0;
 
     virtual ConfirmationState Confirmation(int id) = 0;
     virtual void SetConfirmation(int id, const ConfirmationState& state) = 0;
@@ -80,6 +95,27 @@ public:
     virtual void AddSession(int id, const std::string& credentialHash, std::int64_t expires) = 0;
     virtual std::optional<int> SessionOwner(const std::string& credentialHash,
                                             std::int64_t now) = 0;
+
+    // Promo codes are upper case; each may be redeemed `quantity` more times, until `expires`
+    // when that is set.
+    struct PromoCode {
+        int id = 0;
+        std::string code;
+        int amount = 0;
+        int quantity = 0;          // redemptions left
+        std::int64_t expires = 0;  // Unix seconds; 0: never
+    };
+    enum class RedeemOutcome { Redeemed, Unknown, UsedUp, Expired };
+    // Takes one redemption when the code is live; `redeemed` is the code after it. Two
+    // redemptions can never both take the last one, from any number of hubs.
+    virtual RedeemOutcome RedeemPromo(const std::string& code, std::int64_t now,
+                                      PromoCode& redeemed) = 0;
+    // False when the code exists already.
+    virtual bool CreatePromo(const PromoCode& code) = 0;
+    virtual std::vector<PromoCode> PromoList() = 0;
+
+    // True when the store answers now.
+    virtual bool Reachable() = 0;
 };
 
 }  // namespace cr::hub

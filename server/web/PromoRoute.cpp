@@ -3,13 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <mutex>
 
+#include "auth/Secrets.h"
 #include "log/Log.h"
+#include "net/AddressRate.h"
 #include "net/HttpRoutes.h"
-#include "net/TokenBucket.h"
 #include "store/Store.h"
 #include "web/PromoCodes.h"
 
@@ -22,25 +21,6 @@ constexpr const char* kPrefix = "promo\n";
 HttpReply Refused(const std::string& text) {
     return {200, "text/plain; charset=utf-8", PromoReplyBody(true, text, 0, "", 0, 0)};
 }
-
-// One bucket per remote address; full buckets are forgotten when the map grows large.
-class AttemptLimiter {
-public:
-    explicit AttemptLimiter(PromoAttempts limits) : limits_(limits) {}
-
-    bool Allow(const std::string& address) {
-        std::lock_guard lock(mutex_);
-        const auto now = TokenBucket::Clock::now();
-        if (buckets_.size() > 10000) buckets_.clear();
-        auto [it, added] = buckets_.try_emplace(address, limits_.perMinute / 60.0, limits_.burst);
-        return it->second.Take(now);
-    }
-
-private:
-    PromoAttempts limits_;
-    std::mutex mutex_;
-    std::map<std::string, TokenBucket> buckets_;
-};
 
 }  // namespace
 
@@ -56,40 +36,44 @@ std::string PromoReplyBody(bool error, const std::string& errorText, int id,
 }
 
 void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int64_t()> clock,
-                   PromoAttempts attempts) {
-    auto limiter = std::make_shared<AttemptLimiter>(attempts);
-    routes.Add(
-        "POST", "/kestrel/chekpromo.php",
-        [&codes, clock = std::move(clock), limiter](const HttpRequest& request) -> HttpReply {
-            if (!limiter->Allow(request.remoteAddress))
-                return Refused("слишком много попыток, попробуйте позже.");
-            auto fields = HttpRoutes::ParseQuery(request.body);
-            auto field = fields.find("promo_kod");
-            if (field == fields.end())
-                return {400, "text/plain", "expected the form field promo_kod"};
-            std::string code = field->second;
-            if (!PromoCodes::Normalize(code)) return Refused("промокод не найден.");
-            try {
-                PromoCodes::Code redeemed;
-                switch (codes.Redeem(code, clock(), redeemed)) {
-                    case PromoCodes::Outcome::Redeemed:
-                        Log::Info("promo code " + code + " redeemed from " + request.remoteAddress +
-                                  ", " + std::to_string(redeemed.quantity) + " left");
-                        return {200, "text/plain; charset=utf-8",
-                                PromoReplyBody(false, "", redeemed.id, redeemed.code,
-                                               redeemed.amount, redeemed.quantity)};
-                    case PromoCodes::Outcome::Unknown:
-                        return Refused("промокод не найден.");
-                    case PromoCodes::Outcome::UsedUp:
-                        return Refused("промокод закончился.");
-                    case PromoCodes::Outcome::Expired:
-                        return Refused("срок действия промокода истёк.");
-                }
-            } catch (const StoreError& e) {
-                Log::Error(std::string("promo code store: ") + e.what());
-            }
-            return {503, "text/plain", "the promo code store is unavailable"};
-        });
+                   std::string logKey, PromoAttempts attempts) {
+    auto limiter = std::make_shared<AddressRate>(attempts.perMinute / 60.0, attempts.burst);
+    routes.Add("POST", "/kestrel/chekpromo.php",
+               [&codes, clock = std::move(clock), logKey = std::move(logKey),
+                limiter](const HttpRequest& request) -> HttpReply {
+                   if (!limiter->Allow(request.remoteAddress))
+                       return Refused("слишком много попыток, попробуйте позже.");
+                   auto fields = HttpRoutes::ParseQuery(request.body);
+                   auto field = fields.find("promo_kod");
+                   if (field == fields.end())
+                       return {400, "text/plain", "expected the form field promo_kod"};
+                   std::string code = field->second;
+                   if (!PromoCodes::Normalize(code)) return Refused("промокод не найден.");
+                   try {
+                       PromoCodes::Code redeemed;
+                       switch (codes.Redeem(code, clock(), redeemed)) {
+                           case PromoCodes::Outcome::Redeemed:
+                               Log::Info("promo code " + std::to_string(redeemed.id) + " (" +
+                                         Secrets::LogHash(logKey, redeemed.code) +
+                                         ") redeemed from " + request.remoteAddress + ", " +
+                                         std::to_string(redeemed.quantity) + " left");
+                               return {200, "text/plain; charset=utf-8",
+                                       PromoReplyBody(false, "", redeemed.id, redeemed.code,
+                                                      redeemed.amount, redeemed.quantity)};
+                           case PromoCodes::Outcome::Unknown:
+                               return Refused("промокод не найден.");
+                           case PromoCodes::Outcome::UsedUp:
+                               return Refused("промокод закончился.");
+                           case PromoCodes::Outcome::Expired:
+                               return Refused("срок действия промокода истёк.");
+                       }
+                   } catch (const StoreUnavailable&) {
+                       // Logged once by the store for the whole outage.
+                   } catch (const StoreError& e) {
+                       Log::Error(std::string("promo code store: ") + e.what());
+                   }
+                   return {503, "text/plain", "the promo code store is unavailable"};
+               });
 }
 
 }  // namespace cr::hub

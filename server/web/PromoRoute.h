@@ -17,8 +17,9 @@ struct PromoAttempts {
     double perMinute = 10;
     double burst = 20;
 };
+// The log names a redeemed code by its id and Secrets::LogHash with `logKey`, never in clear.
 void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int64_t()> clock,
-                   PromoAttempts attempts = {});
+                   std::string logKey, PromoAttempts attempts = {});
 
 // The reply body for a Promo record (exposed for the tests).
 std::string PromoReplyBody(bool error, const std::string& errorText, int id,

@@ -12,6 +12,7 @@
 #include "platform/SceneDump.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Services.h"
+#include "platform/ads/house/HouseAdNetwork.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/http/Url.h"
 #include "platform/install/InstallDirs.h"
@@ -53,6 +54,14 @@ int Run(const Options& options) {
     auto services = cr::Services::OnDisk(
         options.dataDir.empty() ? cr::DefaultDataDir() : std::filesystem::path(options.dataDir));
     if (options.seed >= 0) services->random.Seed(static_cast<std::uint64_t>(options.seed));
+    // Our house ads are served by the hub's own server.
+    services->SetAds(std::make_unique<cr::HouseAdNetwork>(services->mainThread, services->log,
+                                                          cr::WebOrigin(options.scene)));
+    // No browser without a window: the address goes to the log, where scripts can find it.
+    if (options.headless)
+        services->application.urlOpener = [&log = services->log](const std::string& url) {
+            log.Info("open " + url);
+        };
     cr::Scene scene(*services);
     if (auto error = cr::BuildMainScene(scene, options.scene); !error.empty()) {
         std::cerr << "caseroll: " << error << '\n';
@@ -95,13 +104,15 @@ int main(int argc, char** argv) {
         std::string error;
         return cr::Url::Parse(url, &error) ? std::string() : error;
     };
-    app.add_option("--hub", options.scene.hubUrl, "Address of the hub service")
-        ->check(isUrl);
+    app.add_option("--hub", options.scene.hubUrl, "Address of the hub service")->check(isUrl);
     app.add_option("--web", options.scene.webUrl,
                    "Address of the web server of the time, promo code and picture services "
                    "(default: the hub's server)")
         ->check(isUrl);
     app.add_option("--content", options.scene.contentDir, "The content folder");
+    app.add_option("--time-vote", options.scene.timeVote,
+                   "Seconds of play between two prompts to rate the game")
+        ->check(CLI::PositiveNumber);
     app.add_option("--art", options.art, "The folder of generated pictures and sounds");
     app.set_version_flag("--version", "caseroll " CASEROLL_VERSION);
     CLI11_PARSE(app, argc, argv);

@@ -4,8 +4,6 @@
 #include "cases/RollGroups.h"
 #include "items/Drop.h"
 #include "items/Items.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/models/ProfilMach.h"
 #include "platform/Scene.h"
@@ -13,6 +11,8 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {

@@ -15,7 +15,7 @@ class Items;
 // One case of the case list. It shows the case's picture, name and price, locks itself while
 // the player's level is too low for the case, and prepares the case panel when pressed.
 class CaseBttn : public Component {
-  public:
+public:
     static constexpr float kContentsRowHeight = 195;
 
     // The press: gives the case panel this case's picture, name, price, contents and roll
@@ -33,11 +33,11 @@ class CaseBttn : public Component {
     Template prefabsDrop;  // a contents card
     int lvlOpenCase = 0;   // 0 or less: no requirement
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
 
-  private:
+private:
     void SetLocked(bool locked, const std::string& notice = {});
 
     Ref<Items> itemsList;

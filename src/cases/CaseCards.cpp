@@ -1,6 +1,7 @@
 #include "cases/CaseCards.h"
 
 #include "items/Drop.h"
+#include "items/RarityMark.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/widgets/Image.h"
@@ -20,6 +21,7 @@ Drop& BuildSkinCard(GameObject& card, Vec2 size, float nameHeight) {
     drop.spriteImg = ui::Fill(card, "Picture", 12, nameHeight, 12, 8).AddComponent<Image>();
     drop.textName = ui::Label(shade, "Name", "", ui::kSmall);
     drop.textName->gameObject().rect().Stretch(8, 2, 8, 2);
+    AddRarityMark(card, {0, 1}, {6, -6});
     return drop;
 }
 

@@ -24,7 +24,8 @@ CaseOdds ComputeCaseOdds(const std::vector<int>& itemsCase, const Items& catalog
     std::array<const std::vector<int>*, kRollGroupCount> view;
     for (std::size_t g = 0; g < groups.size(); ++g) view[g] = &groups[g];
     std::array<int, kRollGroupCount> draws{};
-    for (int r = 0; r <= 999; ++r) ++draws[static_cast<std::size_t>(FallBackGroup(RollGroupOfDraw(r), view) - 1)];
+    for (int r = 0; r <= 999; ++r)
+        ++draws[static_cast<std::size_t>(FallBackGroup(RollGroupOfDraw(r), view) - 1)];
 
     std::map<int, SkinOdds> bySkin;
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -40,7 +41,8 @@ CaseOdds ComputeCaseOdds(const std::vector<int>& itemsCase, const Items& catalog
     }
     for (auto& [id, skin] : bySkin) {
         odds.skins.push_back(skin);
-        if (skin.rarity >= 1 && skin.rarity <= 5) odds.byRarity[static_cast<std::size_t>(skin.rarity)] += skin.chance;
+        if (skin.rarity >= 1 && skin.rarity <= 5)
+            odds.byRarity[static_cast<std::size_t>(skin.rarity)] += skin.chance;
         odds.expectedValue += skin.chance * static_cast<double>(skin.price);
     }
     std::sort(odds.skins.begin(), odds.skins.end(), [](const SkinOdds& a, const SkinOdds& b) {

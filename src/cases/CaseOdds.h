@@ -21,7 +21,7 @@ struct SkinOdds {
 // back to the next cheaper one), split evenly among the group's entries, so a skin listed twice
 // counts twice.
 struct CaseOdds {
-    std::vector<SkinOdds> skins;  // one per distinct skin, rarest first, then dearest
+    std::vector<SkinOdds> skins;       // one per distinct skin, rarest first, then dearest
     std::array<double, 6> byRarity{};  // chance of each rarity 1..5 (index 0: none)
     double expectedValue = 0;          // mean price of the prize
 };

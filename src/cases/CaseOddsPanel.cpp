@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "cases/OpenCase.h"
+#include "items/CloseControl.h"
 #include "items/Drop.h"
 #include "items/Items.h"
+#include "items/RarityMark.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -20,19 +22,6 @@ namespace cr {
 namespace {
 
 constexpr float kRowHeight = 64, kListWidth = 860;
-
-struct RarityWords {
-    const char* ru;
-    const char* en;
-};
-constexpr RarityWords kRarityWords[] = {
-    {"", ""},
-    {"Синий", "Blue"},
-    {"Фиолетовый", "Violet"},
-    {"Пурпурный", "Purple"},
-    {"Красный", "Red"},
-    {"Янтарный", "Amber"},
-};
 
 Text& Cell(GameObject& row, std::string name, std::string text, float left, float width,
            TextAlign align, Color color, bool bold = false) {
@@ -74,7 +63,7 @@ void CaseOddsList::Show(const CaseOdds& odds, float casePrice) {
                 if (auto color = catalogue->RarityColor(
                         static_cast<ItemsParanetrs::ComponentType>(skin.rarity)))
                     swatch.color = *color;
-            const RarityWords& words = kRarityWords[skin.rarity >= 1 && skin.rarity <= 5 ? skin.rarity : 0];
+            const RarityWords& words = RarityWordsOf(skin.rarity);
             Cell(head, "Name", Localized(prefs, words.ru, words.en), 32, 560, TextAlign::Left,
                  ui::kText, true);
             Cell(head, "Chance", ChanceText(odds.byRarity[static_cast<std::size_t>(skin.rarity)]),
@@ -93,10 +82,9 @@ void CaseOddsList::Show(const CaseOdds& odds, float casePrice) {
         scroll->SetVerticalPosition(0);
 
     const double back = casePrice > 0 ? odds.expectedValue / static_cast<double>(casePrice) : 0;
-    char average[32];
-    std::snprintf(average, sizeof average, "%.2f $", odds.expectedValue);
-    summary->SetText(Localized(prefs, "Средний приз: ", "Average prize: ") + average +
-                     Localized(prefs, " из ", " of ") +
+
+    summary->SetText(Localized(prefs, "Средний приз: ", "Average prize: ") +
+                     CentsText(odds.expectedValue) + Localized(prefs, " из ", " of ") +
                      MoneyText(casePrice) + " (" + ChanceText(back) + ")");
     gameObject().SetActive(true);
 }
@@ -106,7 +94,8 @@ CaseOddsList& BuildOddsPanel(OpenCase& roll, GameObject& panel) {
     GameObject& dimmer = *box.parent();
     auto& list = dimmer.AddComponent<CaseOddsList>();
 
-    auto& title = ui::Label(box, "Title", "Odds", ui::kSectionName, TextAlign::Center, ui::kText, true);
+    auto& title =
+        ui::Label(box, "Title", "Odds", ui::kSectionName, TextAlign::Center, ui::kText, true);
     title.gameObject().rect().Place({0.5f, 1}, {0, -30}, {860, 80}, {0.5f, 1});
     title.gameObject().AddComponent<Language>("Шансы", "Odds");
 
@@ -121,27 +110,17 @@ CaseOddsList& BuildOddsPanel(OpenCase& roll, GameObject& panel) {
     list.summary = ui::Label(box, "Summary", "", ui::kBody, TextAlign::Center, ui::kAccent, true);
     list.summary->gameObject().rect().Place({0.5f, 0}, {0, 200}, {860, 110}, {0.5f, 0});
 
-    Button& close = ui::MakeButton(box, "Close", "Close", ui::ButtonStyle::Secondary);
-    close.Label()->gameObject().AddComponent<Language>("Закрыть", "Close");
-    close.gameObject().rect().Place({0.5f, 0}, {0, 50}, {420, 124}, {0.5f, 0});
-    close.AddListener([&dimmer] {
-        Drop::PlayClick(dimmer.scene());
-        dimmer.SetActive(false);
-    });
+    AddCloseControl(box, dimmer);
     dimmer.SetActive(false);
 
     // The odds of the case on view, worked out from the groups the case list filled.
-    Button& open = ui::MakeButton(*roll.caseOpner, "Odds", "Odds", ui::ButtonStyle::Ghost, ui::kBody);
+    Button& open =
+        ui::MakeButton(*roll.caseOpner, "Odds", "Odds", ui::ButtonStyle::Ghost, ui::kBody);
     open.Label()->gameObject().AddComponent<Language>("Шансы", "Odds");
     open.gameObject().rect().Place({1, 1}, {-ui::kMargin, 0}, {220, 96}, {1, 1});
     open.AddListener([&roll, &list] {
         Drop::PlayClick(roll.scene());
-        std::vector<int> contents;
-        for (const auto* group : roll.Groups()) contents.insert(contents.end(), group->begin(), group->end());
-        const Items* catalogue = nullptr;
-        if (GameObject* items = roll.scene().Find("ItemsList")) catalogue = items->GetComponent<Items>();
-        if (!catalogue) return;
-        list.Show(ComputeCaseOdds(contents, *catalogue, roll.pricentCase), roll.pricentCase);
+        list.Show(roll.Odds(), roll.pricentCase);
     });
     roll.contentObj.emplace_back(open.gameObject());
     return list;

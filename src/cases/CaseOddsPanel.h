@@ -12,7 +12,7 @@ class Text;
 // The case's odds on view: every skin's chance of being the prize, grouped under its rarity
 // with the rarity's total, and what one opening gives back on average against its price.
 class CaseOddsList : public Component {
-  public:
+public:
     // Fills the list with `odds` for a case priced `casePrice` and shows the panel.
     void Show(const CaseOdds& odds, float casePrice);
 

@@ -10,7 +10,6 @@
 #include "cases/ScrollScript.h"
 #include "items/ChildDestroy.h"
 #include "items/Drop.h"
-#include "ui/Language.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/AudioSource.h"
@@ -18,6 +17,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/UIGradient.h"
+#include "ui/Language.h"
 #include "ui/Ui.h"
 
 namespace cr {
@@ -91,6 +91,10 @@ void BuildRollView(OpenCase& roll, GameObject& panel) {
     tip.rect().rotation = 45;
     strip.arrow = {line.AddComponent<Image>(ui::kAccent, 3),
                    tip.AddComponent<Image>(ui::kAccent, 4)};
+
+    Button& skip = TextButton(view, "Skip", "Пропустить", "Skip", ui::ButtonStyle::Ghost,
+                              [&strip] { strip.Skip(); });
+    skip.gameObject().rect().Place({0.5f, 0}, {0, 30}, {420, 110}, {0.5f, 0});
     view.SetActive(false);
     roll.prefabsDrop = StripCell();
 }
@@ -113,7 +117,7 @@ void BuildContents(GameObject& panel) {
 }
 
 void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
-    GameObject& box = ui::Modal(panel, "PanelWinDrop", {880, 1100});
+    GameObject& box = ui::Modal(panel, "PanelWinDrop", {880, 1250});
     GameObject& dimmer = *box.parent();
     OpenCase::WinDrop& w = roll.winObj;
     w.PanelWinDrop = dimmer;
@@ -145,10 +149,14 @@ void BuildPrizePanel(OpenCase& roll, GameObject& panel) {
     Button& keep = TextButton(box, "Keep", "Забрать", "Keep", ui::ButtonStyle::Primary,
                               [&roll] { roll.SellEndSaveDrop(false); });
     keep.gameObject().rect().Place({0.5f, 0}, {205, 50}, {370, 130}, {0.5f, 0});
+    Button& sellX2 = TextButton(box, "SellX2", "Продать ×2", "Sell ×2", ui::ButtonStyle::Secondary,
+                                [&roll] { roll.SellX2(); });
+    sellX2.gameObject().rect().Place({0.5f, 0}, {0, 200}, {780, 130}, {0.5f, 0});
 
     auto& reveal = dimmer.AddComponent<PrizeReveal>();
     reveal.target = box;
     reveal.glow = frame.GetComponent<Image>();
+    reveal.dimmer = dimmer.GetComponent<Image>();
     dimmer.SetActive(false);
 }
 

@@ -4,7 +4,6 @@
 #include "cases/CaseCards.h"
 #include "cases/OpenCase.h"
 #include "items/Drop.h"
-#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
@@ -12,8 +11,9 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
-#include "ui/Ui.h"
 #include "ui/MenuShell.h"
+#include "ui/NumberText.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

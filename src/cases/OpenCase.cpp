@@ -5,7 +5,9 @@
 
 #include "items/Coins.h"
 #include "items/Drop.h"
+#include "items/Inventory.h"
 #include "items/Items.h"
+#include "items/RarityMark.h"
 #include "online/Connector.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -71,7 +73,13 @@ void OpenCase::simulateCases() {
                              "\" has no skin priced at most its price; not opened");
         return;
     }
-    coins->SubtractionCoins(pricentCase);
+    // Paid as a roll under way: should the game end before the prize is taken, the next start
+    // gives the price back.
+    auto* inventory = camera->GetComponent<Inventory>();
+    PlayerChange payment = MakeChange("case", {}, {}, -pricentCase);
+    if (!inventory || inventory->StartRoll(payment, MakeChange("case", {}, {}, pricentCase)) ==
+                          Inventory::Outcome::NotSaved)
+        return;
     open = true;
     sp->SetActive(true);
     if (caseOpner) caseOpner->SetActive(false);
@@ -111,6 +119,8 @@ void OpenCase::ColorsDrop(GameObject& obj, int indexItem) {
     auto* background = obj.GetComponent<Image>();
     if (!background || !catalogue()) return;
     if (auto color = catalogue()->RarityColor(indexItem)) background->color = *color;
+    if (catalogue()->Contains(indexItem))
+        ShowRarityMark(obj, catalogue()->item[static_cast<std::size_t>(indexItem)].color);
 }
 
 void OpenCase::BttnActive(bool x) {

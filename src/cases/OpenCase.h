@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "cases/CaseOdds.h"
 #include "cases/RollGroups.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -14,6 +15,7 @@
 namespace cr {
 
 class Connector;
+struct PlayerChange;
 class Image;
 class Items;
 class Text;
@@ -22,7 +24,7 @@ class Text;
 // groups, and hands out the prize the strip stops on. The case list fills the price and the
 // groups before the panel is shown; hiding the panel empties them again.
 class OpenCase : public Component {
-  public:
+public:
     static constexpr int kCells = 70;
 
     // The prize panel's parts.
@@ -46,11 +48,16 @@ class OpenCase : public Component {
     void Win(GameObject& y);
     // The prize panel's controls: sell the prize (true) or keep it in the inventory (false).
     void SellEndSaveDrop(bool sellLeave);
+    // The prize panel's doubled sale: twice the price after a watched rewarded video. The
+    // prize stays on the panel until that video pays it.
+    void SellX2();
     // The prize's new inventory entry; advances the saved-id counter.
     pugi::xml_document GetElement();
     // Back to the case view: prize panel hidden, strip emptied, controls interactive.
     void CloseResult();
 
+    // The chances of the case on view, from the groups the case list filled.
+    CaseOdds Odds();
     // Group 1..5 by number.
     std::vector<int>& Group(int group);
     std::array<const std::vector<int>*, kRollGroupCount> Groups() const;
@@ -70,14 +77,18 @@ class OpenCase : public Component {
     std::string nameCase;
     float pricentCase = 0;
 
-  protected:
+protected:
     void Awake() override;
     // The panel was hidden: forget the case so the next one starts clean.
     void OnDisable() override;
 
-  private:
+private:
+    void RecordLuck(GameObject& prize);
     // Fills one cell of the strip from the draw `r`.
     void FillCell(GameObject& cell, int index, int r);
+    // The prize on the panel kept or sold in one operation, then the result closed; a prize
+    // whose operation could not be saved stays on the panel.
+    void SettlePrize(PlayerChange prize);
     // Found on "ItemsList" when the panel wakes, or sooner: the case list colours the contents
     // before the panel is first shown.
     const Items* catalogue();

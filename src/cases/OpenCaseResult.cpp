@@ -1,22 +1,26 @@
 // OpenCase: the prize and the way back to the case view.
 #include "cases/OpenCase.h"
 
+#include "cases/CaseOdds.h"
 #include "items/Coins.h"
 #include "items/Drop.h"
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/NumberText.h"
+#include "items/LuckLedger.h"
+#include "items/RewardedVideos.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 
 void OpenCase::Win(GameObject& y) {
     open = false;
     winObject = y;
+    RecordLuck(y);
     WinDrop& w = winObj;
     if (w.PanelWinDrop) w.PanelWinDrop->SetActive(true);
     auto* card = y.GetComponent<Drop>();
@@ -34,6 +38,22 @@ void OpenCase::Win(GameObject& y) {
     if (w.DropWinPricent) w.DropWinPricent->SetText(MoneyText(entry.itemsPricent));
 }
 
+// The ledger takes each opening with the chances its case gave, so luck can be judged later.
+void OpenCase::RecordLuck(GameObject& prize) {
+    GameObject* camera = scene().Find("Camera");
+    auto* ledger = camera ? camera->GetComponent<LuckLedger>() : nullptr;
+    auto* card = prize.GetComponent<Drop>();
+    if (ledger && card) ledger->CaseOpened(pricentCase, card->idItems, Odds().byRarity);
+}
+
+CaseOdds OpenCase::Odds() {
+    if (!catalogue()) return {};
+    std::vector<int> contents;
+    for (const auto* group : Groups())
+        contents.insert(contents.end(), group->begin(), group->end());
+    return ComputeCaseOdds(contents, *catalogue(), pricentCase);
+}
+
 pugi::xml_document OpenCase::GetElement() {
     auto* card = winObject ? winObject->GetComponent<Drop>() : nullptr;
     return NewInventoryDrop(services().prefs(), card ? card->idItems : 0);
@@ -46,18 +66,35 @@ void OpenCase::SellEndSaveDrop(bool sellLeave) {
         services().log.Error("case panel: no prize to sell or keep");
         return CloseResult();
     }
-    if (sellLeave) {
-        if (auto* coins = camera->GetComponent<Coins>())
-            coins->AddCoins(
-                catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent);
-    } else {
-        // A prize the file could not take stays on the panel (the store has told the player),
-        // so it can still be sold instead of being lost.
-        auto* inventory = camera->GetComponent<Inventory>();
-        if (!inventory) services().log.Error("case panel: no inventory store on \"Camera\"");
-        if (!inventory || !inventory->SaveInventory(GetElement().first_child())) return;
-    }
+    const float price = catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
+    SettlePrize(sellLeave ? MakeChange("prize", {}, {}, price)
+                          : MakeChange("prize", {}, {{0, card->idItems}}));
+}
+
+void OpenCase::SettlePrize(PlayerChange prize) {
+    // A prize already kept or sold is not settled again.
+    if (!winObj.PanelWinDrop || !winObj.PanelWinDrop->activeSelf()) return;
+    GameObject* camera = scene().Find("Camera");
+    auto* inventory = camera ? camera->GetComponent<Inventory>() : nullptr;
+    if (!inventory) return services().log.Error("case panel: no inventory store on \"Camera\"");
+    // A prize the file could not take stays on the panel (the store has told the player), so
+    // it can still be sold or kept instead of being lost.
+    if (inventory->SettleRoll(prize) == Inventory::Outcome::NotSaved) return;
     CloseResult();
+}
+
+void OpenCase::SellX2() {
+    auto* card = winObject ? winObject->GetComponent<Drop>() : nullptr;
+    GameObject* camera = scene().Find("Camera");
+    auto* ads = camera ? camera->GetComponent<RewardedVideos>() : nullptr;
+    if (!card || !catalogue() || !catalogue()->Contains(card->idItems) || !ads) {
+        services().log.Error("case panel: no prize or no rewarded videos for the doubled sale");
+        return;
+    }
+    const float price = catalogue()->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
+    ads->SellX2Reward(price + price, [self = Ref<OpenCase>(this)](float amount) {
+        if (self) self->SettlePrize(MakeChange("prize", {}, {}, amount));
+    });
 }
 
 void OpenCase::CloseResult() {

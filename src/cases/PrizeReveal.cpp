@@ -4,12 +4,15 @@
 
 #include "platform/GameObject.h"
 #include "platform/Services.h"
+#include "platform/store/Prefs.h"
 #include "platform/widgets/Image.h"
 
 namespace cr {
 
 void PrizeReveal::OnEnable() {
     elapsed_ = 0;
+    still_ = services().prefs().GetBool("ReducedMotion");
+    if (dimmer && dimmerAlpha_ == 0) dimmerAlpha_ = dimmer->color.a;
     Apply(0);
 }
 
@@ -21,6 +24,8 @@ void PrizeReveal::Update() {
 
 void PrizeReveal::Apply(float progress) {
     float eased = 1 - (1 - progress) * (1 - progress);
+    if (dimmer) dimmer->color.a = dimmerAlpha_ * (still_ ? eased : 1);
+    if (still_) eased = 1;  // the panel stands as it ends, at once
     if (target) target->rect().scale = Vec2{1, 1} * (0.85f + 0.15f * eased);
     if (glow) {
         Color c = glow->color;

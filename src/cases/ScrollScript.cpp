@@ -39,10 +39,28 @@ void ScrollScript::DrawMotion() {
     velocity = services().random.Range(2.4f, 2.8f);
 }
 
+void ScrollScript::OnEnable() {
+    stepsPerFrame = services().prefs().GetBool("QuickOpen") ? kQuickTimeScale : 1;
+    // Reduced motion: the strip is not seen moving; the motion runs to its end at once.
+    skipping = services().prefs().GetBool("ReducedMotion");
+}
+
 void ScrollScript::Update() {
     auto* roll = panelOpenCase ? panelOpenCase->GetComponent<OpenCase>() : nullptr;
     if (!roll || !roll->open) return;
+    sinceTick += services().time.deltaTime();
+    if (skipping) {
+        // Cells made this frame are placed first, so the ray finds them. Bounded: the slowest
+        // motion stops within 60.2 / 2.4 * 2 s, a creep soon after.
+        scene().ApplyLayout();
+        for (int i = 0; i < 100000 && roll->open; ++i) Step(*roll, kSkipStep, false);
+        return;
+    }
     auto dt = static_cast<float>(services().time.deltaTime());
+    for (int i = 0; i < stepsPerFrame && roll->open; ++i) Step(*roll, dt, true);
+}
+
+void ScrollScript::Step(OpenCase& roll, float dt, bool audible) {
     Move(scrollSpeed * dt);
     scrollSpeed = MoveTowards(scrollSpeed, 0, velocity * dt);
 
@@ -54,20 +72,24 @@ void ScrollScript::Update() {
     }
     Ref<GameObject> cell = *hit.object;
     if (scrollSpeed == 0) {
-        roll->Win(*cell);
+        roll.Win(*cell);
         if (!wasPlayedDrop) {
             const std::string& tag = cell ? cell->tag() : std::string();
             Play(tag == "Red" || tag == "Yellow" ? 2 : 1);
             wasPlayedDrop = true;
         }
     } else if (!wasPlayed) {
-        Tick(*cell);
+        Tick(*cell, audible);
     }
     if (cell && Index != cell->name()) wasPlayed = false;
 }
 
-void ScrollScript::Tick(GameObject& cell) {
-    Play(0);
+void ScrollScript::Tick(GameObject& cell, bool audible) {
+    // Quick open passes cells faster than ticks can be told apart: those too close are silent.
+    if (audible && sinceTick >= kTickGap) {
+        Play(0);
+        sinceTick = 0;
+    }
     const Items* items = nullptr;
     if (GameObject* list = scene().Find("ItemsList")) items = list->GetComponent<Items>();
     auto* card = cell.GetComponent<Drop>();
@@ -104,6 +126,7 @@ void ScrollScript::OnDisable() {
     DrawMotion();
     wasPlayed = false;
     wasPlayedDrop = false;
+    skipping = false;
     Index.clear();
     rect().anchoredPosition = kStartPosition;
 }

@@ -18,7 +18,7 @@ class OpenCase;
 // rate and, once it stands with a cell under the arrow (world x = 0), hands that cell over as
 // the prize. Each cell passing the arrow ticks once and tints the arrow in its rarity colour.
 class ScrollScript : public Component {
-  public:
+public:
     // Where the strip stands before every roll, in its parent's layout.
     static constexpr Vec2 kStartPosition{7505.8f, 0};
 
@@ -31,20 +31,34 @@ class ScrollScript : public Component {
     Ref<GameObject> panelOpenCase;
     std::vector<Ref<Image>> arrow;  // elements 0 and 1 are tinted
 
+    // Quick open runs this many steps of the motion each frame: the same motion, sooner.
+    static constexpr int kQuickTimeScale = 4;
+    // Ticks closer together than this (seconds of real time) are left silent.
+    static constexpr double kTickGap = 0.06;
+    // The step a skip runs the rest of the motion in, seconds.
+    static constexpr float kSkipStep = 1.f / 60;
+
     float speed() const { return scrollSpeed; }
     float deceleration() const { return velocity; }
+    // Motion steps per frame: 1, or kQuickTimeScale when the player chose quick open.
+    int timeScale() const { return stepsPerFrame; }
+    // Runs the rest of the motion at once; the prize is the cell it ends on, found by the ray.
+    void Skip() { skipping = true; }
 
-  protected:
+protected:
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     // The roll view was hidden: the cells go and the next roll starts afresh.
     void OnDisable() override;
 
-  private:
+private:
     void DrawMotion();
+    // One step of `dt` seconds: move, slow down, and stop on the cell under the arrow.
+    void Step(OpenCase& roll, float dt, bool audible);
     // Moves the strip along its own horizontal axis by `distance` world units.
     void Move(float distance);
-    void Tick(GameObject& cell);
+    void Tick(GameObject& cell, bool audible);
     void Play(std::size_t clip);
 
     Ref<AudioSource> _as;
@@ -52,6 +66,9 @@ class ScrollScript : public Component {
     float velocity = 2.5f;    // deceleration, world units per second per second
     bool wasPlayed = false;
     bool wasPlayedDrop = false;
+    int stepsPerFrame = 1;
+    bool skipping = false;
+    double sinceTick = kTickGap;  // real seconds since the last tick that was heard
     std::string Index;
 };
 

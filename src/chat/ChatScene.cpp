@@ -3,7 +3,6 @@
 #include "chat/ChatPanel.h"
 #include "chat/Message.h"
 #include "chat/MessageList.h"
-#include "ui/Language.h"
 #include "online/Connector.h"
 #include "online/OnlineWidgets.h"
 #include "platform/LayoutGroup.h"
@@ -12,6 +11,7 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 namespace {

@@ -25,13 +25,14 @@ public:
     void AddCoins(float amount);
     // Does not check the balance; the caller does.
     void SubtractionCoins(float amount);
+    // Shows the stored balance.
+    void RefreshLabel();
 
 protected:
     // New player: startCoins; a balance below 0 is reset at start; then the label.
     void Awake() override;
 
 private:
-    void RefreshLabel();
     Prefs& prefs() const;
 };
 

@@ -1,6 +1,7 @@
 #include "items/DropCard.h"
 
 #include "items/Drop.h"
+#include "items/RarityMark.h"
 #include "platform/GameObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -69,6 +70,7 @@ Drop& BuildDropCard(GameObject& card, bool picker) {
     price.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.78f}, 20);
     drop.textPricent = LabelOn(price, ui::kText, true);
 
+    AddRarityMark(card, {0, 1}, {8, -10});
     if (picker) BuildSelectionMark(card);
     return drop;
 }

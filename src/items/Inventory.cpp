@@ -1,19 +1,21 @@
 #include "items/Inventory.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "items/Coins.h"
 #include "items/Drop.h"
 #include "items/InventoryGrid.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {
@@ -32,15 +34,231 @@ constexpr Message kUnreadable{
     "The inventory file could not be read. It has been left as it is; nothing was changed."};
 constexpr Message kNotSaved{"Не удалось сохранить инвентарь. Изменения не сохранены.",
                             "The inventory could not be saved. Nothing was changed."};
+constexpr Message kDeferred{
+    "Не удалось сохранить всё сразу. Операция записана и будет завершена при следующем запуске.",
+    "Not everything could be saved at once. The operation is recorded and will be completed at "
+    "the next start."};
+constexpr Message kJournalDamaged{
+    "Журнал операций был повреждён. Его копия сохранена рядом; последняя операция, возможно, "
+    "не завершена.",
+    "The operations journal was damaged. A copy of it has been kept; the last operation may not "
+    "have been completed."};
+constexpr Message kJournalUnreadable{
+    "Не удалось прочитать журнал операций. Он оставлен как есть.",
+    "The operations journal could not be read. It has been left as it is."};
+
+struct KindName {
+    const char* kind;
+    const char* ru;
+    const char* en;
+};
+constexpr KindName kKinds[] = {
+    {"sale", "Ваша последняя продажа завершена", "Your last sale was completed"},
+    {"contract", "Ваш последний контракт завершён", "Your last contract was completed"},
+    {"craft", "Ваш последний крафт завершён", "Your last craft was completed"},
+    {"roulette", "Ваша последняя ставка в рулетке завершена",
+     "Your last roulette bet was completed"},
+    {"case", "Оплата вашего последнего кейса завершена", "Your last case payment was completed"},
+    {"prize", "Ваш последний приз из кейса получен", "Your last case prize was completed"},
+};
+
+// "Your last sale was completed: +6.12 $", or with the skins it gave.
+std::string CompletedText(const PlayerChange& change, bool russian) {
+    std::string text =
+        russian ? "Ваша последняя операция завершена" : "Your last operation was completed";
+    for (const KindName& k : kKinds)
+        if (change.kind == k.kind) text = russian ? k.ru : k.en;
+    if (change.paid != 0)
+        return text + ": " + (change.paid > 0 ? "+" : "") + MoneyText(change.paid);
+    if (!change.gained.empty())
+        return text + (russian ? ": полученный скин в инвентаре"
+                               : ": the skin it gave is in your inventory");
+    return text + ".";
+}
+
+// "Your last case opening was cut short: its price has been returned: +2.50 $".
+std::string GivenBackText(const PlayerChange& giveBack, bool russian) {
+    if (giveBack.paid != 0)
+        return (russian ? "Открытие кейса было прервано: его цена возвращена: +"
+                        : "Your last case opening was cut short: its price has been returned: +") +
+               MoneyText(giveBack.paid);
+    return russian ? "Прокрутка рулетки была прервана: поставленный скин возвращён в инвентарь."
+                   : "Your last roulette spin was cut short: the skin you bet is back in your "
+                     "inventory.";
+}
+
+int HighestSavedId(const pugi::xml_node& root) {
+    int highest = 0;
+    for (pugi::xml_node drop : root.children("InventoryDrop"))
+        if (auto id = DropNumber(drop.attribute("id")); id && *id > highest) highest = *id;
+    return highest;
+}
+
+bool HasSavedId(const pugi::xml_node& root, int id) {
+    for (pugi::xml_node drop : root.children("InventoryDrop"))
+        if (DropNumber(drop.attribute("id")) == id) return true;
+    return false;
+}
 
 }  // namespace
 
 void Inventory::Awake() {
     path = (services().dataDir() / "Date.xml").string();
-    if (!services().prefs().HasKey("id")) services().prefs().SetInt("id", 1);
+    Prefs& prefs = services().prefs();
+    // A counter lost or behind the file would hand out saved ids that are taken.
+    int highest = Reload() == FileState::Ready ? HighestSavedId(globalRoot) : 0;
+    if (!prefs.HasKey("id") || prefs.GetInt("id") < highest) {
+        if (prefs.HasKey("id"))
+            services().log.Warning(
+                "inventory: the saved-id counter was behind the file; it goes on from " +
+                std::to_string(highest));
+        prefs.SetInt("id", std::max(highest, 1));
+    }
     GameObject* list = scene().Find("ItemsList");
     item = list ? list->GetComponent<Items>() : nullptr;
     if (!item) services().log.Error("inventory: no catalogue on \"ItemsList\"");
+}
+
+Journal& Inventory::journal() {
+    if (!journal_) journal_.emplace(services().dataDir(), services().prefs(), services().log);
+    return *journal_;
+}
+
+void Inventory::Start() {
+    const bool russian = IsRussian(services().prefs());
+    if (auto problem = services().prefs().StartProblem(russian); !problem.empty())
+        ShowMessage(problem, problem);
+    Journal::Leftover left = journal().Read();
+    if (left.failed) ShowMessage(kJournalUnreadable.ru, kJournalUnreadable.en);
+    if (left.damaged) ShowMessage(kJournalDamaged.ru, kJournalDamaged.en);
+    if (!left.change) return;
+    PlayerChange& change = *left.change;
+    if (!journal().Done(change)) {
+        if (ApplyToFiles(change) != Outcome::Done) return ShowMessage(kDeferred.ru, kDeferred.en);
+        services().log.Info("journal: operation " + std::to_string(change.sequence) + " (" +
+                            change.kind + ") completed at start");
+        if (change.pending.is_null())
+            ShowMessage(CompletedText(change, true), CompletedText(change, false));
+    }
+    if (change.pending.is_null())
+        journal().Clear();
+    else
+        GiveBack(change);
+}
+
+void Inventory::GiveBack(const PlayerChange& roll) {
+    PlayerChange giveBack;
+    if (!FromJson(roll.pending, giveBack)) {
+        services().log.Error("journal: the roll under way cannot be given back");
+        journal().Clear();
+        return;
+    }
+    giveBack.sequence = 0;
+    openRoll_ = roll;  // kept for the next start should this fail
+    if (Commit(giveBack) != Outcome::Done) return;
+    services().log.Info("journal: the " + roll.kind + " cut short was given back");
+    ShowMessage(GivenBackText(giveBack, true), GivenBackText(giveBack, false));
+}
+
+Inventory::Outcome Inventory::Commit(PlayerChange& change) {
+    Prefs& prefs = services().prefs();
+    if (change.paid != 0) change.coins = prefs.GetFloat("Coins") + change.paid;
+    if (!change.spent.empty() || !change.gained.empty()) {
+        if (Reload() == FileState::Unreadable) return Outcome::NotSaved;
+        for (int id : change.spent)
+            if (!HasSavedId(globalRoot, id)) {
+                services().log.Error("inventory: skin " + std::to_string(id) +
+                                     " is no longer in the file; the " + change.kind +
+                                     " is refused");
+                return Outcome::NotSaved;
+            }
+        int next = std::max(prefs.GetInt("id"), HighestSavedId(globalRoot));
+        for (auto& [id, idItems] : change.gained)
+            if (id == 0) id = ++next;
+        change.lastSavedId = next;
+    }
+    if (!journal().Write(change)) {
+        ShowMessage(kNotSaved.ru, kNotSaved.en);
+        return Outcome::NotSaved;
+    }
+    Outcome outcome = ApplyToFiles(change);
+    // Nothing reached the files: the intent goes too (a roll under way keeps its own record),
+    // unless it cannot, and then it will be completed at the next start after all.
+    if (outcome == Outcome::NotSaved &&
+        !(openRoll_ ? journal().Write(*openRoll_) : journal().Clear()))
+        outcome = Outcome::Deferred;
+    if (outcome == Outcome::Done) {
+        if (change.pending.is_null()) openRoll_.reset();
+        journal().Settled(change);
+    }
+    if (outcome == Outcome::NotSaved) ShowMessage(kNotSaved.ru, kNotSaved.en);
+    if (outcome == Outcome::Deferred) ShowMessage(kDeferred.ru, kDeferred.en);
+    return outcome;
+}
+
+Inventory::Outcome Inventory::StartRoll(PlayerChange& change, PlayerChange giveBack) {
+    change.pending = ToJson(giveBack);
+    Outcome outcome = Commit(change);
+    if (outcome != Outcome::NotSaved) openRoll_ = change;
+    return outcome;
+}
+
+Inventory::Outcome Inventory::SettleRoll(PlayerChange& change) {
+    if (change.spent.empty() && change.gained.empty() && change.paid == 0) {
+        // A roll that won nothing only needs its record gone.
+        if (journal().Clear()) openRoll_.reset();
+        return Outcome::Done;
+    }
+    return Commit(change);
+}
+
+Inventory::Outcome Inventory::ApplyToFiles(const PlayerChange& change) {
+    if (!ApplyToInventory(change)) return Outcome::NotSaved;
+    Prefs& prefs = services().prefs();
+    PrefsChanges settings(prefs);
+    if (change.coins) prefs.SetFloat("Coins", *change.coins);
+    if (change.lastSavedId > prefs.GetInt("id")) prefs.SetInt("id", change.lastSavedId);
+    prefs.SetInt(Journal::kSequenceKey, static_cast<int>(change.sequence));
+    const bool saved = settings.End();
+    RefreshWallet();
+    if (!saved) services().log.Error("journal: the settings part of an operation was not saved");
+    // Date.xml may already hold the operation, so from here it can only go forward.
+    return saved ? Outcome::Done : Outcome::Deferred;
+}
+
+// One rewrite for the whole operation: the spent skins out, the gained ones in unless the file
+// already has them (a second run of the same step).
+bool Inventory::ApplyToInventory(const PlayerChange& change) {
+    if (change.spent.empty() && change.gained.empty()) return true;
+    FileState state = Reload();
+    if (state == FileState::Unreadable) return false;
+    pugi::xml_document fresh;
+    pugi::xml_node root = fresh.append_child("root");
+    std::vector<int> spent = change.spent;
+    if (state == FileState::Ready)
+        for (pugi::xml_node old : globalRoot.children("InventoryDrop")) {
+            auto id = DropNumber(old.attribute("id"));
+            auto it = id ? std::find(spent.begin(), spent.end(), *id) : spent.end();
+            if (it != spent.end())
+                spent.erase(it);
+            else
+                root.append_copy(old);
+        }
+    for (auto [id, idItems] : change.gained) {
+        if (HasSavedId(root, id)) continue;
+        pugi::xml_node drop = root.append_child("InventoryDrop");
+        drop.append_attribute("id") = id;
+        drop.append_attribute("idItems") = idItems;
+    }
+    if (auto error = WriteQuietly(root); !error.empty()) {
+        services().log.Error("inventory: " + error);
+        return false;
+    }
+    return true;
+}
+
+void Inventory::RefreshWallet() {
+    if (auto* coins = GetComponent<Coins>()) coins->RefreshLabel();
 }
 
 void Inventory::Load() {
@@ -48,22 +266,22 @@ void Inventory::Load() {
 }
 
 Inventory::FileState Inventory::Reload() {
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing) && !missing) return FileState::Missing;
-    auto text = ReadWholeFile(path);
-    if (!text) {
+    FileRead read = ReadFile(path);
+    if (read.status == FileRead::Status::Missing) return FileState::Missing;
+    if (!read.ok()) {
         globalRoot = {};
-        services().log.Error("inventory: " + path + " cannot be read; it is left as it is");
+        services().log.Error("inventory: " + read.error + "; it is left as it is");
         ShowMessage(kUnreadable.ru, kUnreadable.en);
         return FileState::Unreadable;
     }
-    pugi::xml_parse_result parsed = document_.load_buffer(text->data(), text->size());
+    const std::string& text = read.bytes;
+    pugi::xml_parse_result parsed = document_.load_buffer(text.data(), text.size());
     if (!parsed)
-        return Recover(*text, std::string("it cannot be parsed (") + parsed.description() +
-                                  " at byte " + std::to_string(parsed.offset) + ")");
+        return Recover(text, std::string("it cannot be parsed (") + parsed.description() +
+                                 " at byte " + std::to_string(parsed.offset) + ")");
     pugi::xml_node top = document_.document_element();
     if (std::string_view(top.name()) != "root")
-        return Recover(*text,
+        return Recover(text,
                        "its top element is \"" + std::string(top.name()) + "\", not \"root\"");
     globalRoot = top;
     return FileState::Ready;
@@ -91,9 +309,13 @@ Inventory::FileState Inventory::Recover(const std::string& text, const std::stri
     return FileState::Ready;
 }
 
+std::string Inventory::WriteQuietly(const pugi::xml_node& root) {
+    return WriteFileAtomic(path, InventoryText(root));
+}
+
 bool Inventory::WriteInventory(const pugi::xml_node& root) {
     if (!root) return false;
-    if (auto error = WriteFileAtomic(path, InventoryText(root)); !error.empty()) {
+    if (auto error = WriteQuietly(root); !error.empty()) {
         services().log.Error("inventory: " + error);
         ShowMessage(kNotSaved.ru, kNotSaved.en);
         return false;
@@ -131,19 +353,14 @@ void Inventory::SellingDropX2() {
     Sell(2);
 }
 
-// Pays only once the file no longer holds the skin, so a failed write cannot pay twice.
+// The skin leaves the file and its price reaches the wallet as one operation.
 void Inventory::Sell(float factor) {
-    FileState state = Reload();
     Drop* card = sillingBttnDrop ? sillingBttnDrop->GetComponent<Drop>() : nullptr;
-    if (state != FileState::Unreadable) {
-        pugi::xml_node entry;
-        if (card && item && item->Contains(card->idItems)) entry = FindDrop(card->idSaveItems);
-        if (entry) globalRoot.remove_child(entry);
-        if (WriteInventory(globalRoot) && entry) {
-            float price = item->item[static_cast<std::size_t>(card->idItems)].itemsPricent;
-            GameObject* camera = scene().Find("Camera");
-            if (auto* coins = camera ? camera->GetComponent<Coins>() : nullptr)
-                coins->AddCoins(price * factor);
+    if (Reload() != FileState::Unreadable && card && item && item->Contains(card->idItems) &&
+        FindDrop(card->idSaveItems)) {
+        PlayerChange sale = MakeChange("sale", {card->idSaveItems});
+        sale.paid = item->item[static_cast<std::size_t>(card->idItems)].itemsPricent * factor;
+        if (Commit(sale) != Outcome::NotSaved) {
             scene().Destroy(card->gameObject());
             RefreshEmptyState();
         }
@@ -193,7 +410,11 @@ void Inventory::RefreshEmptyState() {
 }
 
 void Inventory::ShowMessage(const std::string& ru, const std::string& en) {
-    if (messageText) messageText->SetText(Localized(services().prefs(), ru, en));
+    std::string text = Localized(services().prefs(), ru, en);
+    const bool open = messageWindow && messageWindow->activeSelf();
+    if (messageText && !(open && messageText->text() == text))
+        messageText->SetText(
+            open && !messageText->text().empty() ? messageText->text() + "\n\n" + text : text);
     if (messageWindow) messageWindow->SetActive(true);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
+
+#include "items/Journal.h"
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -30,6 +33,9 @@ public:
         Ref<Text> nameSkinsText;
     };
 
+    // The card whose selling window is open, or was last.
+    GameObject* sellingCard() const { return sillingBttnDrop.get(); }
+
     // Reads the file into `globalRoot`; a missing file leaves `globalRoot` as it was. A file
     // that cannot be parsed, or whose top element is not "root", is kept aside under a dated
     // name, the player is told, and the entries that still read are written back.
@@ -47,6 +53,27 @@ public:
     void WindowsSilling(GameObject& Bttn);
     // Fills the main inventory view (see FillInventoryGrid).
     void LoadInventory();
+
+    enum class Outcome {
+        Done,      // both files hold the whole operation
+        NotSaved,  // nothing changed (the player is told)
+        Deferred,  // only part reached the disk; the journal completes it at the next start
+    };
+    // Runs one operation whole, through the journal: its intent first, then "Date.xml" in one
+    // rewrite, then the balance, the counter and the journal's number in one settings write.
+    // Saved id 0 among the gained skins is replaced by a new one. `change.paid` is added to the
+    // balance. The wallet's label follows. A skin to be spent that the file no longer holds
+    // refuses the whole operation (NotSaved, logged).
+    Outcome Commit(PlayerChange& change);
+    // Starts a case roll or roulette spin: `change` takes the price or the stake, `giveBack`
+    // returns it should the game end before the roll settles.
+    Outcome StartRoll(PlayerChange& change, PlayerChange giveBack);
+    // The roll settled: `change` (its prize, possibly nothing) replaces its record.
+    Outcome SettleRoll(PlayerChange& change);
+
+    // Shows the message window in the player's language; a second message while it is open
+    // goes below the first.
+    void ShowMessage(const std::string& ru, const std::string& en);
 
     // Replaces the file's content with `root` (the write step every change ends with). A null
     // root (no file was ever read) writes nothing. False when the write failed.
@@ -68,6 +95,8 @@ public:
 
 protected:
     void Awake() override;
+    // Tells what went wrong with the settings at this start and rolls the journal forward.
+    void Start() override;
 
 private:
     enum class FileState { Missing, Ready, Unreadable };
@@ -77,11 +106,21 @@ private:
     void Sell(float factor);
     pugi::xml_node FindDrop(int idSaveItems) const;
     void RefreshEmptyState();
-    void ShowMessage(const std::string& ru, const std::string& en);
+    // The steps after the journal, each stated as its result so that they can run again.
+    Outcome ApplyToFiles(const PlayerChange& change);
+    // Gives back a roll the last run left under way.
+    void GiveBack(const PlayerChange& roll);
+    bool ApplyToInventory(const PlayerChange& change);
+    std::string WriteQuietly(const pugi::xml_node& root);
+    void RefreshWallet();
+    Journal& journal();
 
     Ref<GameObject> sillingBttnDrop;
     Ref<Items> item;
     pugi::xml_document document_;
+    std::optional<Journal> journal_;
+    // The record of the roll under way, rewritten should a later change of it fail.
+    std::optional<PlayerChange> openRoll_;
 };
 
 }  // namespace cr

@@ -6,11 +6,12 @@
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/NumberText.h"
+#include "items/RarityMark.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 void ShowSkin(GameObject& copy, const Items& catalogue, int idItems, int idSaveItems) {
     const ItemsParanetrs& skin = catalogue.item[static_cast<std::size_t>(idItems)];
     auto* drop = copy.GetComponent<Drop>();
+    ShowRarityMark(copy, skin.color);
     if (auto color = catalogue.RarityColor(idItems)) {
         if (auto* background = copy.GetComponent<Image>()) background->color = *color;
         if (skin.color == ItemsParanetrs::ComponentType::Amber && drop && drop->textName)

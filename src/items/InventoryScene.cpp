@@ -6,14 +6,15 @@
 #include "items/InvActiv.h"
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
-#include "ui/Language.h"
+#include "items/PrizeFrame.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
-#include "ui/Ui.h"
+#include "ui/Language.h"
 #include "ui/MenuShell.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {
@@ -106,18 +107,10 @@ Button& BuildSellingWindow(GameObject& modals, Inventory& inventory) {
 
     GameObject& frame = panel.AddChild("Frame");
     Place(frame, 170, {640, 460});
-    parts.spriteColor = frame.AddComponent<Image>(ui::kRaised, ui::kPanelRadius);
-    ui::Fill(frame, "Inner", 10, 10, 10, 10)
-        .AddComponent<Image>(ui::kRaised, ui::kPanelRadius - 10);
-    // The picture lands 50 below this point, in the middle of the frame.
-    GameObject& spawn = frame.AddChild("SpawnPoint");
-    spawn.rect().Place({0.5f, 0.5f}, {0, 50}, {0, 0});
-    spawn.AddComponent<ChildDestroy>().transformChild = true;
-    parts.spawnPoint = spawn;
-    parts.spritePrefabs = {"Picture", [](GameObject& picture) {
-                               picture.rect().sizeDelta = {560, 400};
-                               picture.AddComponent<Image>();
-                           }};
+    PrizeFrame prize = BuildPrizeFrame(frame);
+    parts.spriteColor = prize.rarityColor;
+    parts.spawnPoint = prize.spawnPoint;
+    parts.spritePrefabs = std::move(prize.picture);
 
     parts.nameSkinsText =
         ui::Label(panel, "Name", "", ui::kBody, TextAlign::Center, ui::kText, true);

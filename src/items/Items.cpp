@@ -11,11 +11,16 @@ namespace cr {
 
 const char* RarityName(ItemsParanetrs::ComponentType rarity) {
     switch (rarity) {
-        case ItemsParanetrs::ComponentType::Blue: return "Blue";
-        case ItemsParanetrs::ComponentType::VioletBlue: return "VioletBlue";
-        case ItemsParanetrs::ComponentType::Purple: return "Purple";
-        case ItemsParanetrs::ComponentType::Red: return "Red";
-        case ItemsParanetrs::ComponentType::Amber: return "Amber";
+        case ItemsParanetrs::ComponentType::Blue:
+            return "Blue";
+        case ItemsParanetrs::ComponentType::VioletBlue:
+            return "VioletBlue";
+        case ItemsParanetrs::ComponentType::Purple:
+            return "Purple";
+        case ItemsParanetrs::ComponentType::Red:
+            return "Red";
+        case ItemsParanetrs::ComponentType::Amber:
+            return "Amber";
     }
     return "";
 }
@@ -45,10 +50,13 @@ double Authored(float value) {
 std::string ParseEntry(const Json& j, ItemsParanetrs& e) {
     if (!j.is_object()) return "is not an object";
     for (const char* key : {"name", "urlNameSkinsTexture", "items"})
-        if (!j.contains(key) || !j[key].is_string()) return std::string("has no text \"") + key + "\"";
-    if (!j.contains("itemsPricent") || !j["itemsPricent"].is_number()) return "has no number \"itemsPricent\"";
+        if (!j.contains(key) || !j[key].is_string())
+            return std::string("has no text \"") + key + "\"";
+    if (!j.contains("itemsPricent") || !j["itemsPricent"].is_number())
+        return "has no number \"itemsPricent\"";
     for (const char* key : {"color", "objectGun"})
-        if (!j.contains(key) || !j[key].is_number_integer()) return std::string("has no whole number \"") + key + "\"";
+        if (!j.contains(key) || !j[key].is_number_integer())
+            return std::string("has no whole number \"") + key + "\"";
     e.name = j["name"];
     e.urlNameSkinsTexture = j["urlNameSkinsTexture"];
     e.items = j["items"];
@@ -65,16 +73,21 @@ std::string LoadCatalogue(const std::string& path, Items& items) {
     if (!text) return "catalogue " + path + " cannot be read";
     Json j = Json::parse(*text, nullptr, false);
     if (j.is_discarded()) return "catalogue " + path + " is not valid JSON";
-    if (!j.is_object() || !j.contains("colors") || !j["colors"].is_array() || j["colors"].size() != 5)
+    if (!j.is_object() || !j.contains("colors") || !j["colors"].is_array() ||
+        j["colors"].size() != 5)
         return "catalogue " + path + ": \"colors\" must list the five rarity colours";
     std::vector<Color> colors;
     for (auto& c : j["colors"]) {
-        if (!c.is_array() || c.size() != 4) return "catalogue " + path + ": a colour is not [r, g, b, a]";
+        if (!c.is_array() || c.size() != 4)
+            return "catalogue " + path + ": a colour is not [r, g, b, a]";
         for (auto& v : c)
-            if (!v.is_number()) return "catalogue " + path + ": a colour holds a value that is not a number";
-        colors.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()});
+            if (!v.is_number())
+                return "catalogue " + path + ": a colour holds a value that is not a number";
+        colors.push_back(
+            {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()});
     }
-    if (!j.contains("item") || !j["item"].is_array()) return "catalogue " + path + " has no \"item\" list";
+    if (!j.contains("item") || !j["item"].is_array())
+        return "catalogue " + path + " has no \"item\" list";
     std::vector<ItemsParanetrs> entries;
     for (std::size_t i = 0; i < j["item"].size(); ++i) {
         ItemsParanetrs e;
@@ -90,7 +103,8 @@ std::string LoadCatalogue(const std::string& path, Items& items) {
 std::string SaveCatalogue(const std::string& path, const Items& items) {
     Json j;
     j["colors"] = Json::array();
-    for (auto& c : items.colors) j["colors"].push_back({Authored(c.r), Authored(c.g), Authored(c.b), Authored(c.a)});
+    for (auto& c : items.colors)
+        j["colors"].push_back({Authored(c.r), Authored(c.g), Authored(c.b), Authored(c.a)});
     j["item"] = Json::array();
     for (auto& e : items.item)
         j["item"].push_back({{"name", e.name},

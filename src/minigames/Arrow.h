@@ -10,11 +10,11 @@ class GameObject;
 // The wheel's pointer: remembers the sector that entered its trigger area last and ticks for
 // every sector that passes, except the first one it finds (the sector it rests on).
 class Arrow : public Component {
-  public:
+public:
     Ref<GameObject> color;
     int i = 0;  // contacts since enabled; only used to keep the first one silent
 
-  protected:
+protected:
     void OnTriggerEnter2D(GameObject& other) override;
     void OnDisable() override;
 };

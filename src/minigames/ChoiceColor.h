@@ -13,13 +13,13 @@ class Roulette;
 // The colour buttons of the bet: each calls Color with its own colour object (named like the
 // wheel's sectors of that colour, with a child "True" as its mark).
 class ChoiceColor : public Component {
-  public:
+public:
     void Color(GameObject& color);
 
     std::vector<Ref<GameObject>> color;
     Ref<Roulette> rouletteScript;
 
-  protected:
+protected:
     void Awake() override;
 };
 

@@ -11,7 +11,7 @@ class Roulette;
 // The bet list, the scroll view "ChoiceDrop" of the roulette's "Choice": filled from the
 // inventory while shown and emptied when hidden; a card pressed in it becomes the bet.
 class ChoiceDrop : public Component {
-  public:
+public:
     // The card action of a bet list card: the click sound, then the card is chosen.
     static void CardAction(GameObject& card);
 
@@ -20,7 +20,7 @@ class ChoiceDrop : public Component {
 
     Ref<Roulette> rouletteScript;
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -4,13 +4,15 @@
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/Language.h"
+#include "items/LuckLedger.h"
+#include "items/RewardedVideos.h"
 #include "minigames/ContractsRules.h"
 #include "minigames/MiniGamesLookup.h"
 #include "online/Connector.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 
@@ -48,27 +50,29 @@ void Contracts::ContractsGo() {
     if (idItemsContrack.empty()) return ShowMessage("TextEror3");
 
     Inventory* inventory = FindInventory(scene());
-    if (!inventory || !SpendMarkedSkins(*inventory)) return;
+    if (!inventory) return;
     contractItItems = services().random.Range(0, static_cast<int>(idItemsContrack.size()) - 1);
     const int result = idItemsContrack[static_cast<std::size_t>(contractItItems)];
-    if (!inventory->SaveInventory(GetElement(result).first_child())) return;
-    rewardOffered = true;
+    // The marked skins go and the result comes in one operation.
+    PlayerChange contract = MakeChange("contract", MarkedSkins(), {{0, result}});
+    if (inventory->Commit(contract) == Inventory::Outcome::NotSaved) return;
+    OfferReward(true);
     TrueEndFalseWinPanel(true);
     win.Show(*item, result);
     ReportGame(profil.get(), EnumUpdate::Contracts);
+    RecordPlay(scene(), LuckLedger::kContracts, amountContract,
+               item->item[static_cast<std::size_t>(result)].itemsPricent);
 }
 
-// Stops at the first skin the store cannot remove (it tells the player), so no prize is given
-// for skins that were not spent.
-bool Contracts::SpendMarkedSkins(Inventory& inventory) {
-    if (!contentPanel) return false;
+std::vector<int> Contracts::MarkedSkins() const {
+    std::vector<int> marked;
+    if (!contentPanel) return marked;
     for (auto& card : contentPanel->children()) {
         GameObject* mark = card.FindChild("True");
         auto* drop = card.GetComponent<Drop>();
-        if (!mark || !mark->activeSelf() || !drop) continue;
-        if (!inventory.CraftingDropDellit(drop->idSaveItems)) return false;
+        if (mark && mark->activeSelf() && drop) marked.push_back(drop->idSaveItems);
     }
-    return true;
+    return marked;
 }
 
 void Contracts::RewardX2() {
@@ -77,8 +81,23 @@ void Contracts::RewardX2() {
     Inventory* inventory = FindInventory(scene());
     if (!inventory || !inventory->SaveInventory(GetElement(idItemsContrack[index]).first_child()))
         return;
-    rewardOffered = false;
+    OfferReward(false);
     TrueEndFalseWinPanel(true);
+}
+
+void Contracts::WatchForRewardX2() {
+    if (!rewardOffered) return;
+    GameObject* camera = scene().Find("Camera");
+    auto* ads = camera ? camera->GetComponent<RewardedVideos>() : nullptr;
+    if (!ads) return services().log.Error("contracts: no rewarded videos on \"Camera\"");
+    ads->RewardedVideoFor([self = Ref<Contracts>(this)] {
+        if (self) self->RewardX2();
+    });
+}
+
+void Contracts::OfferReward(bool offered) {
+    rewardOffered = offered;
+    if (rewardControl) rewardControl->SetActive(offered);
 }
 
 void Contracts::TrueEndFalseWinPanel(bool x) {
@@ -100,7 +119,7 @@ void Contracts::OnDisable() {
     trueDrop = 0;
     amountContract = 0;
     idItemsContrack.clear();
-    rewardOffered = false;
+    OfferReward(false);
     TrueEndFalseWinPanel(false);
     if (!erorContractPanel) return;
     if (GameObject* panel = erorContractPanel->FindChild("Panel"))

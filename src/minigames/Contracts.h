@@ -21,7 +21,7 @@ class Text;
 // The contracts screen, on "Canvas/Center/MiniGamesContracts": three or more marked skins of the
 // picker are traded for one catalogue skin priced near their sum.
 class Contracts : public Component {
-  public:
+public:
     struct WinDropContract : WinDrop {
         // Parts of the selection screen; entries 0 and 1 are hidden while the result shows.
         std::vector<Ref<GameObject>> contraktPanel;
@@ -36,6 +36,8 @@ class Contracts : public Component {
     void ContractsGo();
     // One more copy of the last result; offered once per contract, as a rewarded video's reward.
     void RewardX2();
+    // The result panel's control: a rewarded video whose reward is RewardX2.
+    void WatchForRewardX2();
     // x true: the result panel instead of the selection screen; false: the reverse.
     void TrueEndFalseWinPanel(bool x);
     // A new inventory entry for the skin, with the next saved id.
@@ -45,6 +47,8 @@ class Contracts : public Component {
     Ref<GameObject> contentPanel;  // the picker: its children are the cards
     Ref<Text> pricentText;
     WinDropContract win;
+    // Offers WatchForRewardX2; shown while the last contract's reward is open.
+    Ref<GameObject> rewardControl;
     // Its child "Panel" holds the messages "TextEror1" (too few skins), "TextEror2" (sum out of
     // range) and "TextEror3" (no catalogue skin is priced near the sum).
     Ref<GameObject> erorContractPanel;
@@ -53,14 +57,16 @@ class Contracts : public Component {
     std::vector<int> idItemsContrack;  // the candidates the result was drawn from
     int contractItItems = 0;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void ShowMessage(const char* name);
     void RefreshSum();
-    bool SpendMarkedSkins(Inventory& inventory);
+    // The saved ids of the marked cards.
+    std::vector<int> MarkedSkins() const;
+    void OfferReward(bool offered);
 
     Ref<Items> item;
     bool rewardOffered = false;  // the last contract's doubled reward is still open

@@ -57,12 +57,16 @@ void BuildResultPanel(GameObject& screen, Contracts& contracts) {
                            .gameObject(),
                        60, {900, 100});
     mgui::ResultDisplay(panel, win, 220);
-    // Offered only as the reward of a rewarded video; hidden until the game shows them.
+    // Once per contract, as the reward of a rewarded video.
     Button& twice = mgui::CaptionButton(panel, "RewardX2", "Ещё один за видео",
                                         "One more for a video", ui::ButtonStyle::Secondary);
     mgui::PlaceFromTop(twice.gameObject(), 920, {600, 120});
-    twice.AddListener([&contracts] { contracts.RewardX2(); });
+    twice.AddListener([&contracts] {
+        Drop::PlayClick(contracts.scene());
+        contracts.WatchForRewardX2();
+    });
     twice.gameObject().SetActive(false);
+    contracts.rewardControl = twice.gameObject();
     Button& done = mgui::CaptionButton(panel, "Done", "Отлично", "Great");
     done.gameObject().rect().Place({0.5f, 0}, {0, 60}, {480, 120}, {0.5f, 0});
     // A fresh selection: the picker is filled again from the inventory as it is now.

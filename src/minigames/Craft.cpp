@@ -2,7 +2,6 @@
 
 #include "items/Drop.h"
 #include "items/Items.h"
-#include "ui/Language.h"
 #include "minigames/CraftRules.h"
 #include "minigames/MiniGamesLookup.h"
 #include "minigames/SystemsCraft.h"
@@ -10,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 

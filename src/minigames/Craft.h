@@ -12,7 +12,7 @@ class Text;
 
 // A card of the craft targets: shows its skin and makes it the target when pressed.
 class Craft : public Component {
-  public:
+public:
     // Shows this skin on the crafting panel and makes it the craft's target.
     void Gocrafting();
 
@@ -25,11 +25,11 @@ class Craft : public Component {
     // "NameSkins".
     Ref<GameObject> panelCrafting;
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
 
-  private:
+private:
     Ref<Items> item;
 };
 

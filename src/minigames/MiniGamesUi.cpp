@@ -6,14 +6,15 @@
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
 #include "items/Items.h"
-#include "ui/Language.h"
 #include "items/LoadDrop.h"
+#include "items/PrizeFrame.h"
 #include "minigames/WinDrop.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
+#include "ui/Language.h"
 
 namespace cr::mgui {
 
@@ -93,18 +94,10 @@ GameObject& Picker(GameObject& parent, float top, float height, Inventory* inven
 void ResultDisplay(GameObject& panel, WinDrop& win, float top) {
     GameObject& frame = panel.AddChild("Frame");
     PlaceFromTop(frame, top, {640, 460});
-    win.DropWinSpriteColor = frame.AddComponent<Image>(ui::kRaised, ui::kPanelRadius);
-    ui::Fill(frame, "Inner", 10, 10, 10, 10)
-        .AddComponent<Image>(ui::kRaised, ui::kPanelRadius - 10);
-    // The picture lands 50 below this point, in the middle of the frame.
-    GameObject& spawn = frame.AddChild("SpawnPoint");
-    spawn.rect().Place({0.5f, 0.5f}, {0, 50}, {0, 0});
-    spawn.AddComponent<ChildDestroy>().transformChild = true;
-    win.SpawnPointDropWinSprite = spawn;
-    win.DropWinSprite = {"Picture", [](GameObject& picture) {
-                             picture.rect().sizeDelta = {560, 400};
-                             picture.AddComponent<Image>();
-                         }};
+    PrizeFrame prize = BuildPrizeFrame(frame);
+    win.DropWinSpriteColor = prize.rarityColor;
+    win.SpawnPointDropWinSprite = prize.spawnPoint;
+    win.DropWinSprite = std::move(prize.picture);
     Text& name = ui::Label(panel, "Name", "", ui::kBody, TextAlign::Center, ui::kText, true);
     PlaceFromTop(name.gameObject(), top + 490, {900, 70});
     win.nameSkinsText = name;

@@ -4,12 +4,13 @@
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
 #include "items/Items.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "minigames/MiniGamesLookup.h"
+#include "minigames/Twich.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 
@@ -21,7 +22,13 @@ void Roulette::LoadInventory() {
     FillInventoryGrid(*inventory, bttnRoulette, *conteinerDrop);
 }
 
+bool Roulette::SpinPending() const {
+    auto* wheel = gameObject().GetComponentInChildren<Twich>();
+    return wheel && wheel->twich;
+}
+
 void Roulette::MakeBet() {
+    if (SpinPending()) return;
     if (!choiceColor) return ShowMessage("выберите цвет для ставки", "choose a color for your bet");
     auto* card = choiceDrop ? choiceDrop->GetComponent<Drop>() : nullptr;
     if (!card) return ShowMessage("Выберите предмет для ставки", "select an item rates");
@@ -54,6 +61,12 @@ void Roulette::ShowMessage(const std::string& ru, const std::string& en) {
     GameObject* label = error->Find("Panel/Text");
     if (auto* text = label ? label->GetComponent<Text>() : nullptr)
         text->SetText(Localized(services().prefs(), ru, en));
+}
+
+void Roulette::OnEnable() {
+    if (!SpinPending()) return;
+    ShowChild("Roulette", true);
+    ShowChild("Choice", false);
 }
 
 void Roulette::OnDisable() {

@@ -19,7 +19,7 @@ class Text;
 // of the wheel. Its children are "Choice" (the bet list and the colours), "Roulette" (the wheel)
 // and "Error" (a message, "Error/Panel/Text").
 class Roulette : public Component {
-  public:
+public:
     // Fills the bet list with one card per skin of the inventory.
     void LoadInventory();
     // Checks that a colour and a skin are chosen and turns to the wheel; nothing is spent yet.
@@ -43,11 +43,15 @@ class Roulette : public Component {
     // Names the bet on the wheel screen.
     Ref<Text> betText;
 
-  protected:
+protected:
+    // A spin still under way (left when the screen was closed) is shown with its own bet; a new
+    // bet waits until it has settled.
+    void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void ShowChild(const char* name, bool active);
+    bool SpinPending() const;
     void ShowBet(const Drop& card);
 };
 

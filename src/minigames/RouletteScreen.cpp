@@ -6,8 +6,6 @@
 #include "items/DropCard.h"
 #include "items/Inventory.h"
 #include "items/Items.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "minigames/ChoiceColor.h"
 #include "minigames/ChoiceDrop.h"
 #include "minigames/MiniGamesContent.h"
@@ -23,6 +21,8 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {

@@ -1,5 +1,7 @@
 #include "minigames/RouletteTwich.h"
 
+#include <utility>
+
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
@@ -32,7 +34,10 @@ void RouletteTwich::Twich() {
     if (!Holds(*inventory, bet.idSaveItems))
         return bet.ShowMessage("Этого предмета больше нет в инвентаре",
                                "This item is no longer in your inventory");
-    if (!inventory->CraftingDropDellit(bet.idSaveItems)) return;
+    // The stake leaves the file; should the game end mid-spin, the next start gives it back.
+    PlayerChange stake = MakeChange("roulette", {bet.idSaveItems});
+    PlayerChange giveBack = MakeChange("roulette", {}, {{bet.idSaveItems, bet.idItems}});
+    if (inventory->StartRoll(stake, std::move(giveBack)) == Inventory::Outcome::NotSaved) return;
     twich->Spin(
         {bet.choiceColor->name(), items->item[static_cast<std::size_t>(bet.idItems)].itemsPricent});
     InteractableBttn(false);

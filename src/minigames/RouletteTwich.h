@@ -17,7 +17,7 @@ class Twich;
 // The wheel screen's spin button: takes the bet skin out of the inventory, starts the wheel and
 // reports the bet. The buttons it locks stay locked until the roulette is closed.
 class RouletteTwich : public Component {
-  public:
+public:
     // The spin button. Refused while a spin is still running (a spin left paused by closing the
     // roulette), so that no second skin is taken for one wheel.
     void Twich();
@@ -30,7 +30,7 @@ class RouletteTwich : public Component {
     std::array<Ref<GameObject>, 4> objAvtive;
     Ref<cr::Twich> twich;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -1,14 +1,17 @@
 #include "minigames/SystemsCraft.h"
 
+#include <array>
+
 #include "items/Drop.h"
 #include "items/Inventory.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
-#include "ui/Language.h"
+#include "items/LuckLedger.h"
 #include "minigames/MiniGamesLookup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 
@@ -74,32 +77,42 @@ void SystemsCraft::Crafting() {
         return ShowPanel("PanelEror", true);
     Inventory* inventory = FindInventory(scene());
     if (!inventory) return;
+    std::array<float, craft::kSkins> prices{};
+    for (std::size_t slot = 0; slot < dropCraft.size() && slot < prices.size(); ++slot)
+        if (int skin = SlotSkin(slot); skin >= 0)
+            prices[slot] = item->item[static_cast<std::size_t>(skin)].itemsPricent;
+    double spent = 0, won = 0;
     auto& random = services().random;
+    // The spent skins go and the crafted one comes in one operation.
+    PlayerChange craft = MakeChange("craft", {});
+    int shown = idItemsCraft;
     if (craft::Succeeds(percentT, random.Range(0, 9999))) {
         for (std::size_t slot = 0; slot < dropCraft.size(); ++slot)
-            if (!SpendSlot(*inventory, slot)) return;
-        if (!inventory->SaveInventory(GetElement().first_child())) return;
-        winDrop.Show(*item, idItemsCraft);
+            craft.spent.push_back(SlotSavedId(slot));
+        craft.gained = {{0, idItemsCraft}};
+        for (float price : prices) spent += static_cast<double>(price);
+        won = item->item[static_cast<std::size_t>(idItemsCraft)].itemsPricent;
     } else {
         // The fifth skin is never the one kept.
         const auto kept = static_cast<std::size_t>(random.Range(0, craft::kSkins - 2));
-        for (std::size_t slot = 0; slot < dropCraft.size(); ++slot) {
-            if (slot == kept) {
-                winDrop.Show(*item, SlotSkin(slot));
-            } else if (!SpendSlot(*inventory, slot)) {
-                return;
+        shown = SlotSkin(kept);
+        for (std::size_t slot = 0; slot < dropCraft.size(); ++slot)
+            if (slot != kept) {
+                craft.spent.push_back(SlotSavedId(slot));
+                if (slot < prices.size()) spent += static_cast<double>(prices[slot]);
             }
-        }
     }
+    if (inventory->Commit(craft) == Inventory::Outcome::NotSaved) return;
+    winDrop.Show(*item, shown);
     ShowPanel("PanelCrafting", false);
     ShowPanel("PanelCraftingResult", true);
     ReportGame(profil.get(), EnumUpdate::Craft);
+    RecordPlay(scene(), LuckLedger::kCraft, spent, won);
 }
 
-// False when the store could not remove the skin (it tells the player); the craft stops there.
-bool SystemsCraft::SpendSlot(Inventory& inventory, std::size_t slot) {
+int SystemsCraft::SlotSavedId(std::size_t slot) const {
     auto* card = dropCraft[slot] ? dropCraft[slot]->GetComponent<Drop>() : nullptr;
-    return card && inventory.CraftingDropDellit(card->idSaveItems);
+    return card ? card->idSaveItems : 0;
 }
 
 pugi::xml_document SystemsCraft::GetElement() {

@@ -22,7 +22,7 @@ class Text;
 // at the target skin. Its children are the panels "ItemsCraft" (the targets), "PanelCrafting"
 // (the target and the five-skin choice), "PanelEror" and "PanelCraftingResult".
 class SystemsCraft : public Component {
-  public:
+public:
     // The card action of a craft picker card: a marked card leaves its slot, another takes one.
     static void CardAction(Drop& card);
 
@@ -45,14 +45,15 @@ class SystemsCraft : public Component {
     int numberDrop = 0;
     float percentT = 0;
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void ShowPanel(const char* name, bool active);
-    bool SpendSlot(Inventory& inventory, std::size_t slot);
+    // The saved id of the card in `slot`, or 0.
+    int SlotSavedId(std::size_t slot) const;
     int SlotSkin(std::size_t slot) const;
 
     Ref<Items> item;

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
-#include "items/Coins.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
+#include "items/Inventory.h"
+#include "items/LuckLedger.h"
 #include "minigames/Arrow.h"
+#include "minigames/MiniGamesLookup.h"
 #include "minigames/RouletteTwich.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 
@@ -24,7 +26,9 @@ float Twich::Payout(const std::string& stopColor, float price) {
     return multiplier * price;
 }
 
+// A spin left under way keeps its motion, so coming back cannot change how it ends.
 void Twich::OnEnable() {
+    if (twich) return;
     auto& random = services().random;
     velocity = static_cast<float>(random.Range(30, 79));
     scrollSpeed = static_cast<float>(random.Range(350, 499));
@@ -45,8 +49,9 @@ void Twich::Settle() {
     GameObject* stop = arrow ? arrow->color.get() : nullptr;
     // No sector recorded (the pointer found none) counts as a stop on no colour: a loss.
     const bool win = stake && stop && stop->name() == stake->colorName;
+    float payout = 0;
     if (win) {
-        const float payout = Payout(stop->name(), stake->price);
+        payout = Payout(stop->name(), stake->price);
         const Color green{0, 1, 0, 1};
         if (auto* headline = WinEndLose[0].get()) {
             headline->gameObject().SetActive(true);
@@ -58,17 +63,18 @@ void Twich::Settle() {
             amount->SetText((russian ? "вам зачислено " : "you enrolled ") + MoneyText(payout));
             amount->color = green;
         }
-        GameObject* camera = scene().Find("Camera");
-        if (auto* coins = camera ? camera->GetComponent<Coins>() : nullptr)
-            coins->AddCoins(payout);
-        else
-            services().log.Error("roulette: no wallet on \"Camera\", a win of " +
-                                 MoneyText(payout) + " was not paid");
     } else if (auto* headline = WinEndLose[0].get()) {
         headline->gameObject().SetActive(true);
         headline->SetText(russian ? "вы проиграли" : "you lost");
         headline->color = {1, 0, 0, 1};
     }
+    // The win, or nothing, settles the spin's record.
+    PlayerChange settled = MakeChange("roulette", {}, {}, payout);
+    if (Inventory* inventory = FindInventory(scene()))
+        inventory->SettleRoll(settled);
+    else
+        services().log.Error("roulette: no inventory store, the spin was not settled");
+    if (stake) RecordPlay(scene(), LuckLedger::kRoulette, stake->price, payout);
     twich = false;
     stake.reset();
     if (rouletteTwich) {

@@ -16,7 +16,7 @@ class Text;
 // The roulette disc: turns while a spin runs, slowing at a constant rate, and settles the bet
 // in the frame its speed reaches zero, on the sector that entered the pointer last.
 class Twich : public Component {
-  public:
+public:
     // What a spin is played for, taken when the spin starts so that leaving the roulette and
     // choosing again while the disc is paused changes neither the colour nor the stake.
     struct Stake {
@@ -38,11 +38,11 @@ class Twich : public Component {
     float velocity = 25;                  // degrees per second per second
     std::optional<Stake> stake;
 
-  protected:
+protected:
     void OnEnable() override;
     void Update() override;
 
-  private:
+private:
     void Settle();
 };
 

@@ -1,10 +1,10 @@
 #include "minigames/WinDrop.h"
 
 #include "items/Items.h"
-#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <map>
 
-#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/models/EmailConfirmation.h"
+#include "online/models/ReplyCodes.h"
 #include "online/models/UserAuthorization.h"
 #include "online/models/UserRegistration.h"
 #include "platform/GameObject.h"
@@ -16,6 +16,7 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {
@@ -24,31 +25,36 @@ constexpr float kResendCoolDown = 300;
 // A request goes out this long after the connect routine starts, if the connection is up.
 constexpr double kConnectWait = 5;
 
+namespace registration = reply_codes::registration;
+namespace authorization = reply_codes::authorization;
+namespace confirmation = reply_codes::confirmation;
+namespace resending = reply_codes::resending;
+
 const std::map<int, const char*> kRegistrationErrors = {
-    {0, "Не верный Email!"},
-    {1, "Слишком короткий пароль!"},
-    {2, "Пароли не совпадают!"},
-    {3, "Пользователь с такие Emal уже зарегистрирован!"},
-    {4, "Пользователь с такие Nicename уже зарегистрирован!"},
-    {5, "Вы ввели не коректный Email!"},
+    {registration::kBadMail, "Не верный Email!"},
+    {registration::kShortPassword, "Слишком короткий пароль!"},
+    {registration::kPasswordsDiffer, "Пароли не совпадают!"},
+    {registration::kMailTaken, "Пользователь с такие Emal уже зарегистрирован!"},
+    {registration::kNicenameRefused, "Пользователь с такие Nicename уже зарегистрирован!"},
+    {registration::kMalformedMail, "Вы ввели не коректный Email!"},
 };
 
 const std::map<int, const char*> kAuthorizationErrors = {
-    {0, "Не верный Email!"},
-    {1, "Не верный пароль!"},
-    {2, "Пользователь с таким Email не найден!"},
-    {3, "Не правельный пароль!"},
+    {authorization::kBadMail, "Не верный Email!"},
+    {authorization::kBadPassword, "Не верный пароль!"},
+    {authorization::kNoAccount, "Пользователь с таким Email не найден!"},
+    {authorization::kWrongPassword, "Не правельный пароль!"},
 };
 
 const std::map<int, const char*> kConfirmationErrors = {
-    {0, "Пользователь не найден!"},
-    {1, "Не верный код!"},
+    {confirmation::kNoAccount, "Пользователь не найден!"},
+    {confirmation::kWrongCode, "Не верный код!"},
 };
 
 const std::map<int, const char*> kResendingErrors = {
-    {0, "Пользователь не найден!"},
-    {1, "Не верные данные!"},
-    {2, "У вас не верный Email!"},
+    {resending::kNoAccount, "Пользователь не найден!"},
+    {resending::kRefused, "Не верные данные!"},
+    {resending::kUndeliverable, "У вас не верный Email!"},
 };
 
 const char* Find(const std::map<int, const char*>& table, int code) {

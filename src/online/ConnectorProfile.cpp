@@ -2,7 +2,6 @@
 // notices, and another player's profile opened from the chat.
 #include <algorithm>
 
-#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/UpdatePin.h"
 #include "online/UpdateStripe.h"
@@ -12,6 +11,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {

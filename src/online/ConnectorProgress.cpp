@@ -1,11 +1,11 @@
 // Connector: statistics reports, the time-in-game clock and the level-up notice.
 #include "items/Coins.h"
-#include "ui/NumberText.h"
 #include "online/Connector.h"
 #include "online/models/ProfilMach.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/widgets/Text.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 

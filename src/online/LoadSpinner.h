@@ -6,10 +6,10 @@ namespace cr {
 
 // Turns its object steadily while shown: the working indicator's sign of life.
 class LoadSpinner : public Component {
-  public:
+public:
     float degreesPerSecond = 270;
 
-  protected:
+protected:
     void Update() override;
 };
 

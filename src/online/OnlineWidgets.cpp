@@ -1,10 +1,10 @@
 #include "online/OnlineWidgets.h"
 
-#include "ui/Language.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr::online_ui {
 namespace {

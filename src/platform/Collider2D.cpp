@@ -21,7 +21,11 @@ std::vector<Vec2> Collider2D::CanvasPoints() const {
     return out;
 }
 
-void Collider2D::OnEnable() { scene().physics().Register(*this); }
-void Collider2D::OnDisable() { scene().physics().Unregister(*this); }
+void Collider2D::OnEnable() {
+    scene().physics().Register(*this);
+}
+void Collider2D::OnDisable() {
+    scene().physics().Unregister(*this);
+}
 
 }  // namespace cr

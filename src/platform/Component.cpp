@@ -6,11 +6,19 @@
 
 namespace cr {
 
-RectTransform& Component::rect() const { return owner_->rect(); }
-Scene& Component::scene() const { return owner_->scene(); }
-Services& Component::services() const { return owner_->scene().services(); }
+RectTransform& Component::rect() const {
+    return owner_->rect();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+Services& Component::services() const {
+    return owner_->scene().services();
+}
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -39,7 +47,9 @@ void Component::StartRoutine(Routine routine) {
     scene().AddRoutine(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { scene().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    scene().StopRoutines(*this);
+}
 
 WaitCondition Component::Wait(double seconds) const {
     Time& time = owner_->scene().services().time;

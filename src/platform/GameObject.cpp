@@ -37,7 +37,8 @@ void GameObject::SetParent(GameObject& parent) {
     for (auto* p = &parent; p; p = p->parent_)
         if (p == this) return;  // never under itself
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     ++parent_->childrenVersion_;
@@ -72,8 +73,8 @@ void GameObject::SetActive(bool active) {
 }
 
 std::size_t GameObject::childCount() const {
-    return static_cast<std::size_t>(std::count_if(children_.begin(), children_.end(),
-                                                  [](auto& c) { return !c->destroyed_; }));
+    return static_cast<std::size_t>(
+        std::count_if(children_.begin(), children_.end(), [](auto& c) { return !c->destroyed_; }));
 }
 
 GameObject* GameObject::GetChild(std::size_t index) const {

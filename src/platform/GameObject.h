@@ -125,7 +125,9 @@ private:
     const GameObject* parent_;
 };
 
-inline GameObject::ChildRange GameObject::children() const { return ChildRange(this); }
+inline GameObject::ChildRange GameObject::children() const {
+    return ChildRange(this);
+}
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {

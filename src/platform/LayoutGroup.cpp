@@ -10,7 +10,9 @@ void LayoutGroup::OnEnable() {
     scene().RegisterLayout(*this);
 }
 
-void LayoutGroup::OnDisable() { scene().UnregisterLayout(*this); }
+void LayoutGroup::OnDisable() {
+    scene().UnregisterLayout(*this);
+}
 
 // Children are anchored to the object's top-left corner and placed by their pivot.
 void LayoutGroup::ArrangeIfChanged() {

@@ -10,12 +10,15 @@
 namespace cr {
 namespace {
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Orientation-independent: the sign of the polygon's area tells which side is inside.
 float Winding(const std::vector<Vec2>& poly) {
     float area = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) area += Cross(poly[i], poly[(i + 1) % poly.size()]);
+    for (std::size_t i = 0; i < poly.size(); ++i)
+        area += Cross(poly[i], poly[(i + 1) % poly.size()]);
     return area >= 0 ? 1.f : -1.f;
 }
 
@@ -130,7 +133,8 @@ void Physics2D::Register(Collider2D& collider) {
 void Physics2D::Unregister(Collider2D& collider) {
     std::erase(active_, &collider);
     // Contacts end with the area, so the next check after it returns counts as beginning.
-    std::erase_if(touching_, [&](auto& p) { return p.first == &collider || p.second == &collider; });
+    std::erase_if(touching_,
+                  [&](auto& p) { return p.first == &collider || p.second == &collider; });
 }
 
 }  // namespace cr

@@ -14,8 +14,8 @@ class Scene;
 struct RaycastHit {
     GameObject* object = nullptr;  // empty when nothing was hit
     Collider2D* collider = nullptr;
-    Vec2 point{};                  // world units
-    float distance = 0;            // world units
+    Vec2 point{};        // world units
+    float distance = 0;  // world units
     explicit operator bool() const { return object != nullptr; }
 };
 

@@ -15,7 +15,9 @@ public:
 
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // The next draws return these values, in order, before the generator is used again.
-    void Script(std::vector<double> values) { scripted_.insert(scripted_.end(), values.begin(), values.end()); }
+    void Script(std::vector<double> values) {
+        scripted_.insert(scripted_.end(), values.begin(), values.end());
+    }
     bool HasScripted() const { return !scripted_.empty(); }
 
     // A uniformly random integer from a to b, both included.

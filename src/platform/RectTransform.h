@@ -10,7 +10,7 @@ class GameObject;
 // fractions of the parent's rectangle; the size delta is added to the anchored span; the
 // anchored position is the pivot's offset from the anchors' reference point.
 class RectTransform {
-  public:
+public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -42,7 +42,7 @@ class RectTransform {
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f});
 
-  private:
+private:
     Vec2 ParentSize() const;
     Vec2 ParentPivot() const;
     Vec2 AnchorReference(Vec2 parentSize) const;

@@ -21,12 +21,11 @@ struct RichRun {
     friend bool operator==(const RichRun&, const RichRun&) = default;
 };
 
-// The subset of rich text the game writes: <color=NAME>, <color="NAME">, <color=#RGB[A]>,
-// <color=#RRGGBB[AA]>, </color>, <sprite index=N> and <sprite="Sheet" index=N>. Colour tags
-// nest. Any other tag, and any tag that does not parse, stays in the text as written, so a
-// player cannot make a message draw something the game did not mean.
+// The subset of rich text the game writes (richtext/RichTokens.h, shared with the hub, which
+// judges chat lines with the same tokens). Colour tags nest. Any other tag, and any tag that
+// does not parse, stays in the text as written.
 class RichText {
-  public:
+public:
     static std::vector<RichRun> Parse(std::string_view text);
     // The colour of a name the <color> tag accepts ("red", "#FFDF00"); empty when unknown.
     static std::optional<Color> ParseColor(std::string_view value);

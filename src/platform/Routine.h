@@ -55,7 +55,11 @@ private:
     Handle handle_;
 };
 
-// Suspends the routine until `ready` returns true; tested once per frame.
+// Suspends the routine until `ready` returns true; tested once per frame. A lambda that captures
+// by value must be a named local, not a temporary in the co_await expression: GCC 12 destroys
+// such a temporary twice (a shared_ptr inside it is released once too often).
+//   WaitCondition answered = WaitUntil([request] { return request->done(); });
+//   co_await answered;
 struct WaitCondition {
     std::function<bool()> ready;
 
@@ -64,6 +68,8 @@ struct WaitCondition {
     void await_resume() const {}
 };
 
-inline WaitCondition WaitUntil(std::function<bool()> ready) { return {std::move(ready)}; }
+inline WaitCondition WaitUntil(std::function<bool()> ready) {
+    return {std::move(ready)};
+}
 
 }  // namespace cr

@@ -63,6 +63,7 @@ void Scene::Tick(double deltaTime) {
         root_->EnableTree();
     }
     services_.time.Advance(deltaTime);
+    services_.input.NextFrame();
     services_.mainThread.Drain();
     RunUpdates();
     RunRoutines();
@@ -100,7 +101,8 @@ void Scene::RunUpdates() {
                 }
                 if (c->live_) c->Update();
             } catch (const std::exception& e) {
-                services_.log.Error(std::string("update of ") + c->gameObject().Path() + " failed: " + e.what());
+                services_.log.Error(std::string("update of ") + c->gameObject().Path() +
+                                    " failed: " + e.what());
             }
         }
         if (c->wantsUpdate_) updateList_[kept++] = c;
@@ -144,7 +146,9 @@ void Scene::RegisterLayout(LayoutGroup& layout) {
         layouts_.push_back(&layout);
 }
 
-void Scene::UnregisterLayout(LayoutGroup& layout) { std::erase(layouts_, &layout); }
+void Scene::UnregisterLayout(LayoutGroup& layout) {
+    std::erase(layouts_, &layout);
+}
 
 void Scene::ApplyLayout() {
     for (std::size_t i = 0; i < layouts_.size(); ++i) layouts_[i]->ArrangeIfChanged();
@@ -158,7 +162,8 @@ void Scene::FlushDestroyed() {
         std::vector<std::unique_ptr<GameObject>> graveyard;
         for (GameObject* object : batch) Retire(*object);
         for (GameObject* object : batch)
-            if (object->parent_ && !object->parent_->destroyed_) object->parent_->RemoveDestroyedChildren(graveyard);
+            if (object->parent_ && !object->parent_->destroyed_)
+                object->parent_->RemoveDestroyedChildren(graveyard);
         // Objects whose parent was destroyed in the same batch go with the parent.
     }
 }
@@ -172,11 +177,13 @@ void Scene::Retire(GameObject& object) {
 }
 
 Vec2 Scene::CanvasToWorld(Vec2 canvas) const {
-    return {(canvas.x - kCanvasSize.x / 2) / layoutPerWorld_, (canvas.y - kCanvasSize.y / 2) / layoutPerWorld_};
+    return {(canvas.x - kCanvasSize.x / 2) / layoutPerWorld_,
+            (canvas.y - kCanvasSize.y / 2) / layoutPerWorld_};
 }
 
 Vec2 Scene::WorldToCanvas(Vec2 world) const {
-    return {world.x * layoutPerWorld_ + kCanvasSize.x / 2, world.y * layoutPerWorld_ + kCanvasSize.y / 2};
+    return {world.x * layoutPerWorld_ + kCanvasSize.x / 2,
+            world.y * layoutPerWorld_ + kCanvasSize.y / 2};
 }
 
 }  // namespace cr

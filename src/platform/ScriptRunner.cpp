@@ -7,6 +7,7 @@
 #include "platform/Frontend.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
+#include "platform/Services.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Slider.h"
@@ -17,7 +18,8 @@ namespace {
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -42,13 +44,16 @@ std::string TakeWord(std::string_view& rest) {
 // Words the verb takes before the free text that ends its line.
 struct Shape {
     const char* verb;
-    int words;     // leading words
-    bool restText; // the rest of the line is one more argument
+    int words;      // leading words
+    bool restText;  // the rest of the line is one more argument
 };
 constexpr Shape kShapes[] = {
-    {"wait", 1, false}, {"click", 0, true},      {"type", 1, true},  {"expect", 2, true},
+    {"wait", 1, false},  {"click", 0, true}, {"type", 1, true},       {"expect", 2, true},
     {"slide", 2, false}, {"dump", 0, false}, {"screenshot", 0, true}, {"quit", 0, false},
+    {"drag", 1, false},  {"key", 1, false},
 };
+// A scripted drag spreads over this many frames, as a hand would.
+constexpr int kDragFrames = 10;
 
 bool ParseNonNegative(const std::string& text, double& seconds) {
     auto* end = text.data() + text.size();
@@ -78,13 +83,15 @@ bool ScriptRunner::Parse(const std::string& script, std::vector<Command>& comman
             return false;
         }
         // click's target is the whole rest of the line unless quoted.
-        if (shape->restText && shape->words == 0 && !Trim(rest).empty() && Trim(rest).front() == '"')
+        if (shape->restText && shape->words == 0 && !Trim(rest).empty() &&
+            Trim(rest).front() == '"')
             c.args.push_back(TakeWord(rest));
         for (int i = 0; i < shape->words; ++i) c.args.push_back(TakeWord(rest));
         if (shape->restText && (c.args.size() == static_cast<std::size_t>(shape->words)))
             c.args.emplace_back(Trim(rest));
         else if (!Trim(rest).empty()) {
-            err_ << name_ << ":" << line << ": " << c.verb << ": unexpected \"" << Trim(rest) << "\"\n";
+            err_ << name_ << ":" << line << ": " << c.verb << ": unexpected \"" << Trim(rest)
+                 << "\"\n";
             return false;
         }
         bool missing = false;
@@ -132,14 +139,42 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
     }
     if (c.verb == "wait") {
         double seconds;
-        if (!ParseNonNegative(c.args[0], seconds)) return Fail(c, "not a number of seconds: " + c.args[0], kScriptError);
+        if (!ParseNonNegative(c.args[0], seconds))
+            return Fail(c, "not a number of seconds: " + c.args[0], kScriptError);
         auto frames = static_cast<long>(std::ceil(seconds / kFrameStep - 1e-6));
         for (long i = 0; i < frames; ++i) frontend_.Frame(kFrameStep);
+        return kOk;
+    }
+    if (c.verb == "drag") {
+        double units;
+        auto* end = c.args[0].data() + c.args[0].size();
+        auto [ptr, ec] = std::from_chars(c.args[0].data(), end, units);
+        if (ec != std::errc() || ptr != end || !std::isfinite(units))
+            return Fail(c, "not a distance: " + c.args[0], kScriptError);
+        Input& input = frontend_.scene().services().input;
+        for (int i = 0; i < kDragFrames; ++i) {
+            input.PointerDragged(static_cast<float>(units / kDragFrames));
+            frontend_.Frame(kFrameStep);
+        }
         return kOk;
     }
     if (c.verb == "screenshot") {
         auto error = frontend_.Screenshot(c.args[0]);
         return error.empty() ? kOk : Fail(c, error, kScriptError);
+    }
+    if (c.verb == "key") {
+        // As the window's Tab, Shift+Tab, Enter and Escape do when no field has the focus.
+        if (!keys_) keys_.emplace(frontend_.scene());
+        const std::string& key = c.args[0];
+        if (key == "tab" || key == "shift-tab")
+            keys_->Next(key == "shift-tab");
+        else if (key == "enter")
+            keys_->Press();
+        else if (key == "escape")
+            keys_->Escape();
+        else
+            return Fail(c, "not a key: " + key, kScriptError);
+        return kOk;
     }
     GameObject* object = Resolve(c.args[0]);
     if (!object) return Fail(c, "no such target: " + c.args[0], kScriptError);
@@ -163,7 +198,8 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
         auto* slider = object->GetComponent<Slider>();
         double value;
         if (!slider) return Fail(c, c.args[0] + " is not a slider", kScriptError);
-        if (!ParseNonNegative(c.args[1], value)) return Fail(c, "not a value: " + c.args[1], kScriptError);
+        if (!ParseNonNegative(c.args[1], value))
+            return Fail(c, "not a value: " + c.args[1], kScriptError);
         if (!object->activeInHierarchy()) return Fail(c, c.args[0] + " is hidden", kScriptError);
         if (!slider->interactable) return Fail(c, c.args[0] + " is not interactable", kScriptError);
         slider->SetValue(static_cast<float>(value));
@@ -193,11 +229,14 @@ ScriptRunner::Exit ScriptRunner::Execute(const Command& c, bool& quit) {
         if (!button) return Fail(c, c.args[0] + " is not a button", kScriptError);
         found = button->interactable ? "true" : "false";
     } else {
-        return Fail(c, "unknown property \"" + property + "\" (text, active, interactable or value)", kScriptError);
+        return Fail(c,
+                    "unknown property \"" + property + "\" (text, active, interactable or value)",
+                    kScriptError);
     }
     if (found == expected) return kOk;
-    return Fail(c, c.args[0] + " " + property + ": expected \"" + expected + "\", found \"" + found + "\"",
-                kExpectationFailed);
+    return Fail(
+        c, c.args[0] + " " + property + ": expected \"" + expected + "\", found \"" + found + "\"",
+        kExpectationFailed);
 }
 
 }  // namespace cr

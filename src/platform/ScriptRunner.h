@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/KeyboardFocus.h"
 
 namespace cr {
 
@@ -12,6 +15,7 @@ class GameObject;
 // Drives the game from a script, one command a line, between frames of a fixed step:
 //   wait SECONDS | click TARGET | type TARGET TEXT | slide TARGET VALUE
 //   expect TARGET PROPERTY VALUE | dump | screenshot FILE | quit
+//   drag DX: a held pointer moves DX canvas units sideways (negative: left) over a few frames
 // TARGET is a path from the scene root ("/Canvas/Top/Balance") or the exact label of an active
 // button (the first in tree order); a target with spaces may be written in double quotes.
 // Lines that are empty or start with '#' are skipped.
@@ -40,6 +44,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::string name_;
+    std::optional<KeyboardFocus> keys_;
 };
 
 }  // namespace cr

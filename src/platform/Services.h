@@ -5,10 +5,12 @@
 
 #include "platform/Application.h"
 #include "platform/AudioDevice.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/store/Prefs.h"
 
 namespace cr {
@@ -27,12 +29,16 @@ public:
     Log log;
     MainThreadQueue mainThread;
     Application application;
+    Input input;
 
     Prefs& prefs() { return *prefs_; }
     Prefs& plainPrefs() { return *plainPrefs_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     AudioDevice& audio() { return *audio_; }
     void SetAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+    // The ad network; a build without one never has a video to show.
+    AdNetwork& ads() { return *ads_; }
+    void SetAds(std::unique_ptr<AdNetwork> ads) { ads_ = std::move(ads); }
 
 private:
     Services() = default;
@@ -40,6 +46,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Prefs> plainPrefs_;
     std::unique_ptr<AudioDevice> audio_ = std::make_unique<SilentAudio>();
+    std::unique_ptr<AdNetwork> ads_ = std::make_unique<OfflineAdNetwork>();
 };
 
 }  // namespace cr

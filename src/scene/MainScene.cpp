@@ -3,10 +3,13 @@
 #include "cases/CaseCards.h"
 #include "cases/CaseContent.h"
 #include "cases/CasesScene.h"
+#include "cases/OpenCase.h"
 #include "chat/ChatScene.h"
 #include "items/Coins.h"
+#include "items/Inventory.h"
 #include "items/InventoryScene.h"
 #include "items/ItemsScene.h"
+#include "items/LuckLedger.h"
 #include "minigames/MiniGamesScene.h"
 #include "online/Connector.h"
 #include "online/OnlineScene.h"
@@ -15,18 +18,22 @@
 #include "platform/http/Url.h"
 #include "platform/install/InstallDirs.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "shell/Advertising.h"
+#include "shell/AdvertisingScene.h"
 #include "shell/DailyRewardScene.h"
+#include "shell/InspectionScene.h"
 #include "shell/LoadScreen.h"
+#include "shell/LuckScene.h"
 #include "shell/MenuShell.h"
 #include "shell/PromoCodeScene.h"
+#include "shell/SettingsRow.h"
 #include "shell/SettingsScene.h"
 #include "shell/ShellContent.h"
 
 namespace cr {
-namespace {
 
-// "scheme://host[:port]" of the web server, without a trailing slash.
 std::string WebOrigin(const SceneConfig& config) {
     if (!config.webUrl.empty()) {
         std::string url = config.webUrl;
@@ -38,9 +45,34 @@ std::string WebOrigin(const SceneConfig& config) {
     return (hub->Secure() ? "https://" : "http://") + hub->Authority();
 }
 
+namespace {
+
+// "Inspect" on the pictures of the selling window and of the prize panel.
+void AddInspectControls(InventorySection& inventory, OpenCase& prize, InspectionOpener& opener) {
+    if (GameObject* frame =
+            inventory.sellingWindow ? inventory.sellingWindow->Find("Panel/Frame") : nullptr) {
+        Ref<Inventory> store = *inventory.inventory;
+        AddInspectButton(*frame, opener, [store]() -> const GameObject* {
+            return store ? store->sellingCard() : nullptr;
+        });
+    }
+    if (prize.winObj.DropWinSpriteColor) {
+        Ref<OpenCase> roll = prize;
+        AddInspectButton(
+            prize.winObj.DropWinSpriteColor->gameObject(), opener,
+            [roll]() -> const GameObject* { return roll ? roll->winObjectCell() : nullptr; });
+    }
+}
+
 }  // namespace
 
-std::string DefaultContentDir() { return (ShareDir("caseroll") / "content").string(); }
+std::string DefaultContentDir() {
+    return (ShareDir("caseroll") / "content").string();
+}
+
+std::string BuiltAdAppKey() {
+    return CASEROLL_AD_APP_KEY;
+}
 
 // Service objects first: they wake (in tree order) before the screens that use them.
 std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
@@ -69,9 +101,10 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
         return error;
     MenuShell shell = BuildMenuShell(scene);
     items.coins->coinsText = *shell.balance;
-    BuildCasesSection(shell, cases, connector);
-    BuildInventorySection(items.coins->gameObject(), shell);
+    CasesSection casesSection = BuildCasesSection(shell, cases, connector);
+    InventorySection inventory = BuildInventorySection(items.coins->gameObject(), shell);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
+    BuildLuckPanel(shell, items.coins->gameObject().AddComponent<LuckLedger>());
     // Entering the Profile section shows the profile when online, else the login.
     auto* profile = scene.Find("/Canvas/BottomBar/ProfileButton");
     if (profile)
@@ -92,8 +125,15 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
         return error;
     // The promo code row goes under the last row of the settings list.
     PromokodInternet& promo = BuildPromoCodes(*shell.canvas, *shell.modals, web);
-    if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("List"))
-        BuildPromoCodePanel(*list, promo, 7);
+    if (GameObject* list = shell.sections[MenuShell::kSettings]->Find("Viewport/List"))
+        BuildPromoCodePanel(*list, promo, kPromoCodeRow);
+    InspectionOpener& inspection = BuildInspection(*shell.modals, *items.items, web + "/skins/");
+    AddInspectControls(inventory, *casesSection.panel, inspection);
+    AdsObjects ads = BuildAdvertising(
+        shell, items.coins->gameObject(),
+        {config.adAppKey, config.privacyUrl, config.groupUrl, config.storeAppId, config.timeVote});
+    OfferDoubledSale(inventory,
+                     [&advertising = *ads.advertising] { advertising.ShowRewardedVideo(true); });
     AddComingSoonPanels(shell);
     return {};
 }

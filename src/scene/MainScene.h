@@ -8,6 +8,8 @@ class Scene;
 
 // The content folder shipped beside the game (share/caseroll/content).
 std::string DefaultContentDir();
+// The application key at the ad network the game is built with.
+std::string BuiltAdAppKey();
 
 struct SceneConfig {
     std::string contentDir = DefaultContentDir();
@@ -20,7 +22,16 @@ struct SceneConfig {
     std::string storeAppId = "com.caseroll.game";
     // What a new player starts with: enough for a few cases.
     float startCoins = 250;
+    // The ad network's application key (48 hexadecimal characters) and the outside pages.
+    std::string adAppKey = BuiltAdAppKey();
+    std::string privacyUrl = "https://caseroll.example/privacy";
+    std::string groupUrl = "https://vk.com/caseroll";
+    // Seconds between two invitations to rate the game.
+    float timeVote = 600;
 };
+
+// "scheme://host[:port]" of the web server, without a trailing slash: `webUrl`, or the hub's.
+std::string WebOrigin(const SceneConfig& config);
 
 // Assembles the main scene from the subsystems' builders and content/. Returns an error text
 // naming the file and what is wrong when content cannot be loaded, or empty.

@@ -49,7 +49,9 @@ void DailyRewardComponent::SendRequest() {
 
 Routine DailyRewardComponent::WaitForTime() {
     const auto request = request_;
-    co_await WaitUntil([request] { return request->done(); });
+    // Named, not a temporary in the co_await: GCC 12 would destroy the lambda twice.
+    WaitCondition answered = WaitUntil([request] { return request->done(); });
+    co_await answered;
     if (request->status() == 0) {
         isNetworkError = true;
     } else if (request->status() >= 400) {

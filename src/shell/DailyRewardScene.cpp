@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "items/Coins.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "online/OnlineWidgets.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -12,11 +10,13 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "ui/Ui.h"
 #include "shell/DailyReward.h"
 #include "shell/DailyRewardComponent.h"
 #include "shell/HideAfter.h"
+#include "ui/Language.h"
 #include "ui/MenuShell.h"
+#include "ui/NumberText.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

@@ -1,12 +1,12 @@
 #include "shell/LoadApp.h"
 
-#include "ui/Language.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 

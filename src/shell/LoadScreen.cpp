@@ -1,11 +1,11 @@
 #include "shell/LoadScreen.h"
 
-#include "ui/Language.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/UIGradient.h"
+#include "ui/Language.h"
 #include "ui/Ui.h"
 
 namespace cr {

@@ -4,6 +4,8 @@
 
 namespace cr {
 
-void Menu::Close() { gameObject().SetActive(false); }
+void Menu::Close() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace cr

@@ -1,14 +1,14 @@
 #include "shell/MenuShell.h"
 
-#include "ui/Language.h"
 #include "platform/Scene.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/UIGradient.h"
-#include "ui/Ui.h"
 #include "shell/AdditionButton.h"
 #include "shell/SwichCategories.h"
+#include "ui/Language.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {
@@ -45,7 +45,8 @@ Text& BuildTopBar(GameObject& canvas, Text*& balance) {
     bar.rect().sizeDelta = {0, ui::kTopBar};
     bar.AddComponent<Image>(ui::kPanel).raycastTarget = true;
 
-    auto& name = ui::Label(bar, "SectionName", "", ui::kSectionName, TextAlign::Left, ui::kText, true);
+    auto& name =
+        ui::Label(bar, "SectionName", "", ui::kSectionName, TextAlign::Left, ui::kText, true);
     name.gameObject().rect().Stretch(ui::kMargin, 0, 540, 0);
 
     GameObject& pill = bar.AddChild("BalancePill");
@@ -75,13 +76,15 @@ void BuildBottomBar(SwichCategories& switcher) {
     for (int i = 0; i < MenuShell::kSectionCount; ++i) {
         const auto& info = kSections[i];
         GameObject& object = bar.AddChild(std::string(info.object) + "Button");
-        object.rect().Place({0, 0.5f}, {width * (static_cast<float>(i) + 0.5f), 0}, {width, ui::kBottomBar});
+        object.rect().Place({0, 0.5f}, {width * (static_cast<float>(i) + 0.5f), 0},
+                            {width, ui::kBottomBar});
         auto& button = object.AddComponent<Button>();
         GameObject& icon = object.AddChild("Icon");
         icon.rect().Place({0.5f, 1}, {0, -24}, {88, 88}, {0.5f, 1});
         auto& iconImage = icon.AddComponent<Image>(info.icon);
         button.targetGraphic = iconImage;
-        auto& label = ui::Label(object, "Label", info.en, ui::kSmall, TextAlign::Center, ui::kTextSecondary);
+        auto& label =
+            ui::Label(object, "Label", info.en, ui::kSmall, TextAlign::Center, ui::kTextSecondary);
         label.gameObject().rect().Stretch(0, 16, 0, 120);
         label.gameObject().AddComponent<Language>(info.ru, info.en);
         buttons.push_back(&button);
@@ -141,7 +144,8 @@ void AddComingSoonPanels(MenuShell& shell) {
         if (section->childCount() > 0) continue;
         auto& card = ui::Fill(*section, "ComingSoon", 140, 560, 140, 560);
         card.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
-        auto& text = ui::Label(card, "Text", "Coming soon", ui::kBody, TextAlign::Center, ui::kTextSecondary);
+        auto& text = ui::Label(card, "Text", "Coming soon", ui::kBody, TextAlign::Center,
+                               ui::kTextSecondary);
         text.gameObject().AddComponent<Language>("Скоро здесь что-то появится", "Coming soon");
     }
 }

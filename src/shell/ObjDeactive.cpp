@@ -4,6 +4,8 @@
 
 namespace cr {
 
-void ObjDeactive::OnDisable() { gameObject().SetActive(false); }
+void ObjDeactive::OnDisable() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace cr

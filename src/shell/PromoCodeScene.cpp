@@ -1,14 +1,14 @@
 #include "shell/PromoCodeScene.h"
 
-#include "ui/Language.h"
 #include "online/OnlineWidgets.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
-#include "ui/Ui.h"
 #include "shell/PromokodInternet.h"
 #include "shell/SettingsRow.h"
+#include "ui/Language.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {

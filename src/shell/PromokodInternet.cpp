@@ -1,14 +1,14 @@
 #include "shell/PromokodInternet.h"
 
 #include "items/Coins.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/http/Http.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 
@@ -34,7 +34,9 @@ void PromokodInternet::ChekKodStart() {
 
 Routine PromokodInternet::Check() {
     const auto request = request_;
-    co_await WaitUntil([request] { return request->done(); });
+    // Named, not a temporary in the co_await: GCC 12 would destroy the lambda twice.
+    WaitCondition answered = WaitUntil([request] { return request->done(); });
+    co_await answered;
     if (!request->ok()) {
         Show(1, request->error());
     } else {

@@ -1,9 +1,9 @@
 #include "shell/SettingsRow.h"
 
-#include "ui/Language.h"
 #include "platform/GameObject.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 #include "ui/Ui.h"
 
 namespace cr {
@@ -12,6 +12,10 @@ namespace {
 constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 380;
 
 }  // namespace
+
+float SettingsListHeight() {
+    return static_cast<float>(kSettingsRowCount) * (kRowHeight + kRowGap) + 160;
+}
 
 GameObject& SettingsRow(GameObject& list, int index, const char* name, const char* ru,
                         const char* en) {

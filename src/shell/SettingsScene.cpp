@@ -2,22 +2,25 @@
 
 #include <string>
 
-#include "ui/Language.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/store/Prefs.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
 #include "platform/widgets/UIGradient.h"
-#include "ui/Ui.h"
 #include "shell/AdditionButton.h"
 #include "shell/FPS.h"
 #include "shell/LoadApp.h"
-#include "ui/MenuShell.h"
 #include "shell/SettingsGames.h"
 #include "shell/SettingsRow.h"
 #include "shell/ShellContent.h"
+#include "ui/Language.h"
+#include "ui/MenuShell.h"
+#include "ui/Ui.h"
 
 namespace cr {
 namespace {
@@ -41,9 +44,10 @@ Button& PlacedButton(GameObject& controls, std::string name, std::string label, 
 }
 
 void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music) {
-    settings.soundSlider = VolumeSlider(SettingsRow(list, 0, "Sound", "Звук", "Sound"), "SoundSlider", 1);
-    settings.musicSlider =
-        VolumeSlider(SettingsRow(list, 1, "Music", "Музыка", "Music"), "MusicSlider", kMusicVolume);
+    settings.soundSlider =
+        VolumeSlider(SettingsRow(list, kSoundRow, "Sound", "Звук", "Sound"), "SoundSlider", 1);
+    settings.musicSlider = VolumeSlider(SettingsRow(list, kMusicRow, "Music", "Музыка", "Music"),
+                                        "MusicSlider", kMusicVolume);
     // The volumes follow the sliders at once, and are stored as they move.
     settings.soundSlider->AddListener([&settings](float volume) {
         for (auto& source : settings.soundAudioSource)
@@ -58,7 +62,7 @@ void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music)
 
 void BuildBackgrounds(GameObject& list, SettingsGames& settings,
                       const std::vector<BackgroundPreset>& presets) {
-    GameObject& controls = SettingsRow(list, 2, "Background", "Фон", "Background");
+    GameObject& controls = SettingsRow(list, kBackgroundRow, "Background", "Фон", "Background");
     std::vector<Image*> swatches;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         auto& swatch = PlacedButton(controls, "Preset" + std::to_string(i), "",
@@ -88,7 +92,7 @@ void BuildBackgrounds(GameObject& list, SettingsGames& settings,
 }
 
 void BuildLanguage(GameObject& list, SettingsGames& settings) {
-    GameObject& controls = SettingsRow(list, 3, "Language", "Язык", "Language");
+    GameObject& controls = SettingsRow(list, kLanguageRow, "Language", "Язык", "Language");
     GameObject& flag = controls.AddChild("Flag");
     flag.rect().Place({0, 0.5f}, {0, 0}, {120, 80}, {0, 0.5f});
     settings.languageImage = flag.AddComponent<Image>("flags/en");
@@ -111,19 +115,21 @@ void BuildLanguage(GameObject& list, SettingsGames& settings) {
 }
 
 void BuildFrameRate(GameObject& list, SettingsGames& settings, FPS& counter) {
-    auto& limit = PlacedButton(SettingsRow(list, 4, "FrameRate", "Частота кадров", "Frame rate"),
-                               "LimitFPS", "30", 0, {200, 96});
+    auto& limit =
+        PlacedButton(SettingsRow(list, kFrameRateRow, "FrameRate", "Частота кадров", "Frame rate"),
+                     "LimitFPS", "30", 0, {200, 96});
     settings.limitFPS = *limit.Label();
     limit.AddListener([&settings] { settings.LimitFPS(); });
 
-    auto& toggle = PlacedButton(SettingsRow(list, 5, "FpsCounter", "Счётчик FPS", "FPS counter"), "ShowFps",
-                                "off", 0, {200, 96});
+    auto& toggle =
+        PlacedButton(SettingsRow(list, kFpsCounterRow, "FpsCounter", "Счётчик FPS", "FPS counter"),
+                     "ShowFps", "off", 0, {200, 96});
     counter.statusFPS = *toggle.Label();
     toggle.AddListener([&counter] { counter.ActiveitedFps(); });
 }
 
 void BuildAvatars(GameObject& list, SettingsGames& settings) {
-    GameObject& controls = SettingsRow(list, 6, "Avatar", "Аватар", "Avatar");
+    GameObject& controls = SettingsRow(list, kAvatarRow, "Avatar", "Аватар", "Avatar");
     auto& marker = controls.AddComponent<AdditionButton>();
     constexpr int kAvatars = 4;
     std::vector<Button*> buttons;
@@ -151,6 +157,21 @@ void BuildAvatars(GameObject& list, SettingsGames& settings) {
     mark(controls.scene().services().prefs().GetInt("Avatar"));
 }
 
+// A row with one on/off button for the stored switch `key`.
+void BuildSwitch(GameObject& list, int index, const char* name, const char* ru, const char* en,
+                 const char* key) {
+    auto& toggle =
+        PlacedButton(SettingsRow(list, index, name, ru, en), "Switch", "off", 0, {200, 96});
+    Text& label = *toggle.Label();
+    Prefs& prefs = list.scene().services().prefs();
+    auto show = [&label, &prefs, key] { label.SetText(prefs.GetBool(key) ? "on" : "off"); };
+    show();
+    toggle.AddListener([&prefs, key, show] {
+        prefs.SetBool(key, !prefs.GetBool(key));
+        show();
+    });
+}
+
 FPS& BuildFpsCounter(GameObject& topBar) {
     auto& number = ui::Label(topBar, "Fps", "", ui::kSmall, TextAlign::Center, ui::kPositive, true);
     number.gameObject().rect().Place({0, 0.5f}, {590, 0}, {100, 60});
@@ -175,13 +196,22 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     settings.bg.emplace_back(loadBackground);
     load.fon = music;
 
-    GameObject& list = ui::Fill(*shell.sections[MenuShell::kSettings], "List", ui::kMargin,
-                                ui::kMargin, ui::kMargin, ui::kMargin);
+    // The rows scroll when the screen is too short for them all.
+    GameObject& viewport = ui::Fill(*shell.sections[MenuShell::kSettings], "Viewport", ui::kMargin,
+                                    0, ui::kMargin, ui::kMargin);
+    GameObject& list = viewport.AddChild("List");
+    list.rect().SetAnchors({0, 1}, {1, 1});
+    list.rect().pivot = {0.5f, 1};
+    list.rect().sizeDelta = {0, SettingsListHeight()};
+    viewport.AddComponent<ScrollRect>().content = list;
     BuildVolumes(list, settings, music);
     BuildBackgrounds(list, settings, presets);
     BuildLanguage(list, settings);
     BuildFrameRate(list, settings, BuildFpsCounter(*shell.topBar));
     BuildAvatars(list, settings);
+    BuildSwitch(list, kQuickOpenRow, "QuickOpen", "Быстрое открытие", "Quick open", "QuickOpen");
+    BuildSwitch(list, kReducedMotionRow, "ReducedMotion", "Меньше движения", "Reduced motion",
+                "ReducedMotion");
 
     auto& quit = ui::MakeButton(list, "Quit", "Quit game", ui::ButtonStyle::Primary);
     quit.gameObject().rect().Place({0.5f, 0}, {0, 20}, {520, 120}, {0.5f, 0});

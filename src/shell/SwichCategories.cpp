@@ -1,22 +1,24 @@
 #include "shell/SwichCategories.h"
 
-#include "ui/Language.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr {
 
 void SwichCategories::ShowName(std::size_t index) {
     if (!barCategoriesName || index >= nameCategori.size()) return;
     auto& name = nameCategori[index];
-    barCategoriesName->SetText(Localized(services().prefs(), name.nameCategoriesRU, name.nameCategoriesEN));
+    barCategoriesName->SetText(
+        Localized(services().prefs(), name.nameCategoriesRU, name.nameCategoriesEN));
 }
 
 void SwichCategories::ActiveCategories(int indexCategories) {
-    if (indexCategories < 0 || static_cast<std::size_t>(indexCategories) >= categories.size()) return;
+    if (indexCategories < 0 || static_cast<std::size_t>(indexCategories) >= categories.size())
+        return;
     auto index = static_cast<std::size_t>(indexCategories);
     for (auto& section : categories)
         if (section && section->activeSelf()) section->SetActive(false);

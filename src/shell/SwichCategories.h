@@ -23,7 +23,8 @@ public:
     std::vector<NameCategories> nameCategori;
     Ref<Text> barCategoriesName;
 
-    // Hides every active section, shows section `indexCategories`, names it, plays the switch sound.
+    // Hides every active section, shows section `indexCategories`, names it, plays the switch
+    // sound.
     void ActiveCategories(int indexCategories);
     // Shows the home section (others stay as they are).
     void LastCategories();

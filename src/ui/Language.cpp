@@ -7,7 +7,9 @@
 
 namespace cr {
 
-bool IsRussian(const Prefs& prefs) { return prefs.GetString("Language") == "RU"; }
+bool IsRussian(const Prefs& prefs) {
+    return prefs.GetString("Language") == "RU";
+}
 
 const std::string& Localized(const Prefs& prefs, const std::string& ru, const std::string& en) {
     return IsRussian(prefs) ? ru : en;

@@ -39,7 +39,15 @@ std::string NumberText(double value) {
     return out == "-0" ? "0" : out;
 }
 
-std::string MoneyText(double value) { return NumberText(value) + " $"; }
+std::string CentsText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f $", value);
+    return text;
+}
+
+std::string MoneyText(double value) {
+    return NumberText(value) + " $";
+}
 
 std::string FormatText(std::string_view pattern, std::string_view value) {
     std::string out;

@@ -11,6 +11,8 @@ namespace cr {
 std::string NumberText(double value);
 // A number text followed by " $", the same in both languages.
 std::string MoneyText(double value);
+// Money to the cent, for sums and averages ("127.42 $").
+std::string CentsText(double value);
 // Replaces every "{0}" in `pattern` with `value`.
 std::string FormatText(std::string_view pattern, std::string_view value);
 

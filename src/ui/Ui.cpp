@@ -5,7 +5,8 @@
 
 namespace cr::ui {
 
-GameObject& Fill(GameObject& parent, std::string name, float left, float bottom, float right, float top) {
+GameObject& Fill(GameObject& parent, std::string name, float left, float bottom, float right,
+                 float top) {
     GameObject& child = parent.AddChild(std::move(name));
     child.rect().Stretch(left, bottom, right, top);
     return child;
@@ -32,7 +33,8 @@ Text& Label(GameObject& parent, std::string name, std::string text, float size, 
     return t;
 }
 
-Button& MakeButton(GameObject& parent, std::string name, std::string label, ButtonStyle style, float size) {
+Button& MakeButton(GameObject& parent, std::string name, std::string label, ButtonStyle style,
+                   float size) {
     GameObject& object = parent.AddChild(std::move(name));
     object.rect().sizeDelta = {400, 120};
     Color background = style == ButtonStyle::Primary     ? kAccent

@@ -39,7 +39,8 @@ enum class ButtonStyle { Primary, Secondary, Ghost };
 GameObject& Fill(GameObject& parent, std::string name, float left = 0, float bottom = 0,
                  float right = 0, float top = 0);
 // A rounded panel filling its parent (inset by the margins).
-Image& Panel(GameObject& parent, std::string name, Color color = kPanel, float radius = kPanelRadius);
+Image& Panel(GameObject& parent, std::string name, Color color = kPanel,
+             float radius = kPanelRadius);
 // An outline only (a ring when the radius is half the size), added to `object`.
 Image& Outline(GameObject& object, float radius, Color color, float width);
 // A text label filling its parent.

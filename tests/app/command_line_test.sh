@@ -12,7 +12,7 @@ check() {  # name, condition...
 }
 
 # A fresh data folder: the balance label shows the starting balance; the store hides it.
-"$game" --headless --data-dir "$work/fresh" --dump-scene > "$work/dump.txt"
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/fresh" --dump-scene > "$work/dump.txt"
 check "dump exits 0" test $? -eq 0
 check "balance label shows the starting balance" grep -qP '^/Canvas/TopBar/BalancePill/Balance\ton\t250 \$$' "$work/dump.txt"
 check "hidden sections are off" grep -qP '^/Canvas/Center/Inventory\toff$' "$work/dump.txt"
@@ -32,32 +32,32 @@ click Cases
 expect /Canvas/Center/Cases active true
 quit
 SCRIPT
-"$game" --headless --data-dir "$work/fresh" --script "$work/ok.script" > /dev/null 2> "$work/err.txt"
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/fresh" --script "$work/ok.script" > /dev/null 2> "$work/err.txt"
 check "a passing script exits 0" test $? -eq 0
 
 printf 'expect /Canvas/TopBar/BalancePill/Balance text 1 $\n' > "$work/fail.script"
-"$game" --headless --data-dir "$work/fresh" --script "$work/fail.script" > /dev/null 2> "$work/err.txt"
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/fresh" --script "$work/fail.script" > /dev/null 2> "$work/err.txt"
 check "a failed expectation exits 1" test $? -eq 1
 check "it says what it expected and found" grep -q 'expected "1 \$", found "250 \$"' "$work/err.txt"
 
 printf 'wait 1\nfly away\n' > "$work/bad.script"
-"$game" --headless --data-dir "$work/fresh" --script "$work/bad.script" > /dev/null 2> "$work/err.txt"
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/fresh" --script "$work/bad.script" > /dev/null 2> "$work/err.txt"
 check "an unknown command exits 2" test $? -eq 2
 check "it names the line" grep -q 'bad.script:2: unknown command "fly"' "$work/err.txt"
 
 printf 'click No Such Button\n' > "$work/target.script"
-"$game" --headless --data-dir "$work/fresh" --script "$work/target.script" > /dev/null 2> "$work/err.txt"
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/fresh" --script "$work/target.script" > /dev/null 2> "$work/err.txt"
 check "an unknown target exits 2" test $? -eq 2
 
 printf 'screenshot shot.png\n' > "$work/shot.script"
-(cd "$work" && "$game" --headless --data-dir "$work/fresh" --script "$work/shot.script") > /dev/null 2> "$work/err.txt"
+(cd "$work" && "$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/fresh" --script "$work/shot.script") > /dev/null 2> "$work/err.txt"
 check "a screenshot without a window exits 2" test $? -eq 2
 check "it says the window is needed" grep -q 'shot.script:1: screenshot: screenshots need the window' "$work/err.txt"
 check "and writes nothing" test ! -e "$work/shot.png"
 
 # A damaged catalogue is named with what is wrong.
 mkdir -p "$work/content" && echo '{"colors": 3}' > "$work/content/catalogue.json"
-"$game" --headless --data-dir "$work/fresh" --content "$work/content" --dump-scene > /dev/null 2> "$work/err.txt"
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/fresh" --content "$work/content" --dump-scene > /dev/null 2> "$work/err.txt"
 check "a damaged catalogue stops the start with exit 1" test $? -eq 1
 check "the message names the file" grep -q "$work/content/catalogue.json" "$work/err.txt"
 

@@ -13,7 +13,7 @@ namespace {
 
 // The real Cases section with the cases given.
 class CaseBttnTest : public testing::CaseSceneTest {
-  protected:
+protected:
     void Build(std::vector<CaseContent> cases) {
         shell = BuildMenuShell(scene);
         section = BuildCasesSection(shell, cases, *connector);

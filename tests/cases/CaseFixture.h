@@ -18,7 +18,7 @@ namespace cr::testing {
 
 // Keeps every clip it was asked to play, in order.
 class RecordingAudio final : public AudioDevice {
-  public:
+public:
     int Play(const std::string& clip, float, bool) override {
         clips.push_back(clip);
         return static_cast<int>(clips.size());
@@ -36,7 +36,7 @@ class RecordingAudio final : public AudioDevice {
 // The inventory fixture's wallet, store and test catalogue (thirteen skins), with the hub
 // client beside them and every sound recorded.
 class CaseSceneTest : public test::InventoryTest {
-  protected:
+protected:
     static constexpr double kStep = 1.0 / 60;
 
     CaseSceneTest() {

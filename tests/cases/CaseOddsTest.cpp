@@ -17,7 +17,7 @@ namespace cr {
 namespace {
 
 class CaseOddsTest : public testing::CaseSceneTest {
-  protected:
+protected:
     double ChanceOf(const CaseOdds& odds, int id) const {
         for (const SkinOdds& skin : odds.skins)
             if (skin.id == id) return skin.chance;
@@ -42,7 +42,8 @@ TEST_F(CaseOddsTest, GroupSharesSplitEvenlyAndDuplicatesCountTwice) {
 }
 
 TEST_F(CaseOddsTest, EveryGroupFilledTakesTheTable) {
-    const int g1 = Skin(0.5f), g2 = Skin(1.5f, 2), g3 = Skin(3, 3), g4 = Skin(8, 4), g5 = Skin(20, 5);
+    const int g1 = Skin(0.5f), g2 = Skin(1.5f, 2), g3 = Skin(3, 3), g4 = Skin(8, 4),
+              g5 = Skin(20, 5);
     CaseOdds odds = ComputeCaseOdds({g5, g4, g3, g2, g1}, *items, 1);
     EXPECT_NEAR(ChanceOf(odds, g1), 0.651, 1e-12);
     EXPECT_NEAR(ChanceOf(odds, g2), 0.170, 1e-12);
@@ -56,7 +57,8 @@ TEST_F(CaseOddsTest, EveryGroupFilledTakesTheTable) {
 
 TEST_F(CaseOddsTest, UnknownIdsAndCasesThatCannotOpenGiveNoOdds) {
     const int dear = Skin(5, 4);
-    EXPECT_TRUE(ComputeCaseOdds({dear}, *items, 1).skins.empty()) << "nothing priced under the case";
+    EXPECT_TRUE(ComputeCaseOdds({dear}, *items, 1).skins.empty())
+        << "nothing priced under the case";
     const int cheap = Skin(0.5f);
     CaseOdds odds = ComputeCaseOdds({cheap, 100000, -1}, *items, 1);
     ASSERT_EQ(odds.skins.size(), 1u);
@@ -69,7 +71,8 @@ TEST_F(CaseOddsTest, TheCasePanelListsTheOddsUnderEachRarityWithItsTotal) {
     roll.pricentCase = 1;
     const int blue = Skin(0.5f, 1, "Plain"), red = Skin(3, 4, "Rare"), red2 = Skin(8, 4, "Rarer");
     for (int id : {blue, red, red2})
-        roll.Group(RollGroupOf(items->item[static_cast<std::size_t>(id)].itemsPricent, 1)).push_back(id);
+        roll.Group(RollGroupOf(items->item[static_cast<std::size_t>(id)].itemsPricent, 1))
+            .push_back(id);
     roll.gameObject().SetActive(true);
     ASSERT_TRUE(roll.gameObject().Find("Case/Odds")->GetComponent<Button>()->Click());
     Frame();
@@ -78,8 +81,8 @@ TEST_F(CaseOddsTest, TheCasePanelListsTheOddsUnderEachRarityWithItsTotal) {
     ASSERT_TRUE(panel && panel->activeSelf());
     std::vector<std::string> rows;
     for (GameObject& row : panel->Find("Panel/Viewport/Rows")->children())
-        rows.push_back(row.name() + " " + row.FindChild("Name")->GetComponent<Text>()->text() + " " +
-                       row.FindChild("Chance")->GetComponent<Text>()->text());
+        rows.push_back(row.name() + " " + row.FindChild("Name")->GetComponent<Text>()->text() +
+                       " " + row.FindChild("Chance")->GetComponent<Text>()->text());
     // Groups 3 and 4 (17.9 %, the empty 2's share going to 1) and 2 and 5 fall back.
     const std::vector<std::string> expected = {
         "Rarity4 Red 17.90 %", "Skin" + std::to_string(red2) + " Rarer 7.90 %",
@@ -104,10 +107,12 @@ TEST_F(CaseOddsTest, AgreesWithManySeededRollsOfTheStrip) {
 
     roll.pricentCase = 2;
     const int twice = Skin(1.2f, 1, "Twice");
-    const std::vector<int> listed = {Skin(0.3f), Skin(1.2f), twice, twice,  // one skin listed twice
+    const std::vector<int> listed = {Skin(0.3f), Skin(1.2f), twice,
+                                     twice,  // one skin listed twice
                                      Skin(3, 2), Skin(9, 4), Skin(30, 5)};
     for (int id : listed)
-        roll.Group(RollGroupOf(items->item[static_cast<std::size_t>(id)].itemsPricent, 2)).push_back(id);
+        roll.Group(RollGroupOf(items->item[static_cast<std::size_t>(id)].itemsPricent, 2))
+            .push_back(id);
     CaseOdds odds = ComputeCaseOdds(listed, *items, 2);
 
     constexpr int kRolls = 4000;

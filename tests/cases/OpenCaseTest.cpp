@@ -1,19 +1,24 @@
+#include <gmock/gmock.h>
+
 #include "cases/CaseFixture.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
 #include "cases/ScrollScript.h"
 #include "items/Drop.h"
+#include "platform/ads/AdPlayer.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "shell/Advertising.h"
+#include "shell/ScriptedAdNetwork.h"
 
 namespace cr {
 namespace {
 
 // The real case panel, with a case prepared by hand.
 class OpenCaseTest : public testing::CaseSceneTest {
-  protected:
+protected:
     OpenCaseTest() : roll(BuildCasePanel(scene.root())), panel(roll.gameObject()) {
         Frame();
         panel.SetActive(true);
@@ -204,6 +209,79 @@ TEST_F(OpenCaseTest, APrizeTheFileCannotTakeStaysOnThePanelToBeSold) {
     roll.SellEndSaveDrop(true);
     EXPECT_FLOAT_EQ(coins->CoinsLoad(), 9.7f);
     EXPECT_FALSE(roll.winObj.PanelWinDrop->activeSelf());
+}
+
+// The doubled sale with rewarded videos on "Camera" and a player for their spots.
+class DoubledSaleTest : public OpenCaseTest {
+protected:
+    void SetUp() override {
+        OpenCaseTest::SetUp();
+        auto scripted = std::make_unique<test::ScriptedAdNetwork>();
+        network = scripted.get();
+        services->SetAds(std::move(scripted));
+        player = &scene.root().AddChild("AdPlayer").AddComponent<AdPlayer>();
+        ads = &camera->AddComponent<Advertising>();
+        notice = &scene.root().AddChild("NoVideoReady");
+        notice->SetActive(false);
+        ads->notReadyRewardVideo = *notice;
+        ads->InitializedAdNetwork(true);
+        coins->CoinsSave(10);
+        prize = Skin(0.7f, 3);
+        Prepare(1, {{{prize}, {}, {}, {}, {}}});
+        roll.simulateCases();
+        roll.Win(Cell(35).gameObject());
+    }
+    void Watch(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+        player->Close();
+        Frame();
+    }
+    bool PrizeShown() const { return roll.winObj.PanelWinDrop->activeSelf(); }
+
+    test::ScriptedAdNetwork* network = nullptr;
+    AdPlayer* player = nullptr;
+    Advertising* ads = nullptr;
+    GameObject* notice = nullptr;
+    int prize = 0;
+};
+
+// Regression: with no video ready the doubled sale used to close the panel and lose the prize.
+TEST_F(DoubledSaleTest, WithNoVideoReadyThePrizeStaysOnThePanel) {
+    roll.SellX2();
+    Frame();
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_TRUE(PrizeShown());
+    EXPECT_FLOAT_EQ(coins->CoinsLoad(), 9);
+    roll.SellEndSaveDrop(false);
+    EXPECT_THAT(Entries(), ::testing::ElementsAre("2:" + std::to_string(prize)))
+        << "the prize can still be kept";
+}
+
+// Regression: a video closed before its end used to leave the player with neither prize nor pay.
+TEST_F(DoubledSaleTest, AVideoClosedEarlyLeavesThePrizeToKeepOrSell) {
+    network->ready = true;
+    roll.SellX2();
+    Watch(2);
+    EXPECT_TRUE(PrizeShown());
+    EXPECT_FLOAT_EQ(coins->CoinsLoad(), 9);
+    roll.SellEndSaveDrop(true);
+    EXPECT_FLOAT_EQ(coins->CoinsLoad(), 9.7f);
+    EXPECT_FALSE(PrizeShown());
+    EXPECT_FALSE(std::filesystem::exists(file())) << "nothing kept";
+}
+
+TEST_F(DoubledSaleTest, AWatchedVideoPaysTwiceThePriceOnceAndOnlyThenTakesThePrize) {
+    network->ready = true;
+    roll.SellX2();
+    EXPECT_TRUE(PrizeShown()) << "still there while the video plays";
+    Watch(test::ScriptedAdNetwork::kSpotSeconds + 0.2);
+    EXPECT_FLOAT_EQ(coins->CoinsLoad(), 9 + 0.7f + 0.7f);
+    EXPECT_FALSE(PrizeShown());
+    EXPECT_TRUE(panel.FindChild("Case")->activeSelf());
+    EXPECT_FALSE(std::filesystem::exists(file())) << "a sold prize is not kept";
+    roll.SellEndSaveDrop(true);
+    Frame();
+    EXPECT_FLOAT_EQ(coins->CoinsLoad(), 9 + 0.7f + 0.7f) << "a closed panel sells nothing more";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 // A small strip: cells 100 wide with gaps of 20, one layout unit per hundredth of a world unit,
 // the arrow (world x = 0) at strip position `start` from the strip's left end.
 class ScrollScriptTest : public testing::CaseSceneTest {
-  protected:
+protected:
     static constexpr float kCell = 100, kGap = 20;
 
     ScrollScriptTest() {

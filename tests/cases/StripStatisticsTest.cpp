@@ -15,7 +15,7 @@ namespace cr {
 namespace {
 
 class StripStatisticsTest : public testing::CaseSceneTest {
-  protected:
+protected:
     StripStatisticsTest() : roll(BuildCasePanel(scene.root())) {
         scene.SetLayoutUnitsPerWorldUnit(kLayoutUnitsPerWorldUnit);
         services->random.Seed(20261223);

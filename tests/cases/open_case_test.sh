@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for seed in 1 2 3; do
-  "$game" --headless --seed "$seed" --data-dir "$work/$seed" --script "$here/open_case.script"
+  "$game" --hub http://127.0.0.1:9/hub --headless --seed "$seed" --data-dir "$work/$seed" --script "$here/open_case.script"
   python3 - "$work/$seed/Date.xml" "$content/cases.json" <<'PY'
 import json, re, sys
 text = open(sys.argv[1]).read()

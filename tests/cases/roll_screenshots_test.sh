@@ -10,9 +10,9 @@ trap 'rm -rf "$work"' EXIT
 shots="${CASEROLL_SHOTS_DIR:-$work/shots}"
 mkdir -p "$shots"
 (cd "$shots" && SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$game" --seed 11 --data-dir "$work/data" --script "$here/roll_screenshots.script") > "$work/out.txt" 2>&1 \
+  "$game" --hub http://127.0.0.1:9/hub --seed 11 --data-dir "$work/data" --script "$here/roll_screenshots.script") > "$work/out.txt" 2>&1 \
   || { cat "$work/out.txt"; echo "FAIL the script did not run in the window"; exit 1; }
-names=(case-list case-panel odds strip-early strip-later prize)
+names=(case-list case-panel odds strip-early strip-later prize luck)
 for n in "${names[@]}"; do
   size=$(identify -format '%wx%h' "$shots/$n.png")
   [ "$size" = 540x960 ] || { echo "FAIL $n.png is $size"; exit 1; }

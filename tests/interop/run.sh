@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs interop.mjs against a fresh caseroll-hub. Usage: run.sh HUB_BINARY WORK_DIR
-# Installs the locked @microsoft/signalr into WORK_DIR with npm ci; skips (exit 77) only when
+# Installs the locked @microsoft/signalr into WORK_DIR (install.sh); skips (exit 77) only when
 # Node.js or the npm registry cannot be reached.
 set -euo pipefail
 hub=$1
@@ -8,19 +8,7 @@ mkdir -p "$2"
 work=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-    echo "SKIPPED: Node.js and npm are not installed (scripts/setup.sh installs them)"
-    exit 77
-fi
-mkdir -p "$work"
-if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" ||
-    [ ! -d "$work/node_modules/@microsoft/signalr" ]; then
-    cp "$here/package.json" "$here/package-lock.json" "$work/"
-    if ! (cd "$work" && npm ci --no-audit --no-fund --loglevel=error); then
-        echo "SKIPPED: npm could not install @microsoft/signalr (registry unreachable?)"
-        exit 77
-    fi
-fi
+bash "$here/install.sh" "$work" || exit $?
 
 data=$(mktemp -d)
 pid=""

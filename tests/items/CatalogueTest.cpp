@@ -78,13 +78,14 @@ protected:
     HelperItems helper;
     std::vector<std::string> logged;
     void SetUp() override {
-        items.item.push_back({"AK-47 | Ember Tide", "ak47_ember_tide", "skins/ak47_ember_tide", 1.5f,
-                              Rarity::Blue, ItemsParanetrs::ObjectGun::AK47});
+        items.item.push_back({"AK-47 | Ember Tide", "ak47_ember_tide", "skins/ak47_ember_tide",
+                              1.5f, Rarity::Blue, ItemsParanetrs::ObjectGun::AK47});
         helper.itemsScript = &items;
         helper.log = [this](const std::string& line) { logged.push_back(line); };
     }
     void Pending(std::string name, std::string sprite, float price) {
-        helper.items = {std::move(name), "tex", std::move(sprite), price, Rarity::Red, ItemsParanetrs::ObjectGun::AWP};
+        helper.items = {std::move(name), "tex",       std::move(sprite),
+                        price,           Rarity::Red, ItemsParanetrs::ObjectGun::AWP};
     }
 };
 

@@ -93,6 +93,17 @@ bool ReadState(const std::filesystem::path& file, std::string& state) {
     }
 }
 
+// The next start of the game on `dir`: the store rolls forward what the journal holds.
+void StartOnce(const std::filesystem::path& dir) {
+    auto services = Services::OnDisk(dir);
+    Scene scene(*services);
+    GameObject& camera = scene.root().AddChild("Camera");
+    camera.AddComponent<Coins>();
+    FillTestCatalogue(scene.root().AddChild("ItemsList").AddComponent<Items>());
+    camera.AddComponent<Inventory>();
+    scene.Tick(1.0 / 60);
+}
+
 std::vector<std::string> Lines(int fd) {
     std::string all;
     char buffer[4096];
@@ -104,8 +115,8 @@ std::vector<std::string> Lines(int fd) {
     return lines;
 }
 
-// A process killed at any moment leaves the file as it was before the change in flight or as
-// that change made it: never torn, never a third state.
+// A process killed at any moment leaves the file, once the game has started again, as it was
+// before the change in flight or as that change made it: never torn, never a third state.
 TEST(InventoryCrashTest, KilledAtRandomMomentsTheFileAlwaysHoldsAWrittenState) {
     constexpr int kKills = 200;
     TempDir dir;
@@ -132,6 +143,7 @@ TEST(InventoryCrashTest, KilledAtRandomMomentsTheFileAlwaysHoldsAWrittenState) {
         auto announced = Lines(pipeFds[0]);
         ::close(pipeFds[0]);
 
+        StartOnce(dir.path());
         std::string now;
         if (std::filesystem::exists(file)) {
             ASSERT_TRUE(ReadState(file, now)) << "kill " << kill << ": " << now;

@@ -6,9 +6,9 @@
 #include "InventoryFixture.h"
 #include "items/Drop.h"
 #include "items/InventoryXml.h"
-#include "ui/Language.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
 
 namespace cr::test {
 namespace {
@@ -182,6 +182,22 @@ TEST_F(InventoryStoreTest, ADamagedFileIsKeptAsideAndItsWellFormedSkinsAreSaved)
     }
     int next = Keep(7);
     EXPECT_THAT(Entries(), ElementsAre(std::to_string(next) + ":7"));
+}
+
+// A read that fails (here: EISDIR) is not damage: nothing moves aside, nothing is written.
+TEST_F(InventoryStoreTest, AFailedReadIsReportedAndNothingIsWrittenOrMovedAside) {
+    std::filesystem::create_directory(file());
+    WriteFile(file() / "keep", "x");
+    inventory->Load();
+    EXPECT_TRUE(std::filesystem::is_directory(file()));
+    EXPECT_EQ(ReadFile(file() / "keep"), "x");
+    for (auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("Date.xml.damaged-"));
+    EXPECT_EQ(Message(),
+              "The inventory file could not be read. It has been left as it is; nothing was "
+              "changed.");
+    pugi::xml_document drop = NewInventoryDrop(services->prefs(), 4);
+    EXPECT_FALSE(inventory->SaveInventory(drop.first_child()));
 }
 
 TEST_F(InventoryStoreTest, TheDamageMessageFollowsTheLanguage) {

@@ -12,8 +12,8 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "ui/Ui.h"
 #include "shell/MenuShell.h"
+#include "ui/Ui.h"
 
 namespace cr::test {
 namespace {

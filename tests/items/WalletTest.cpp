@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "items/Coins.h"
-#include "ui/Language.h"
-#include "ui/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/Language.h"
+#include "ui/NumberText.h"
 
 namespace cr {
 namespace {
@@ -100,7 +100,8 @@ TEST(LanguageTest, RussianOnlyForExactlyRU) {
     scene.Tick(1.0 / 60);
     EXPECT_EQ(text.text(), "Cases") << "absent key";
     EXPECT_EQ(image.sprite, "flag/original") << "a text switch leaves the picture alone";
-    for (auto [value, expected] : {std::pair{"RU", "Кейсы"}, {"ru", "Cases"}, {"EN", "Cases"}, {"Ru", "Cases"}}) {
+    for (auto [value, expected] :
+         {std::pair{"RU", "Кейсы"}, {"ru", "Cases"}, {"EN", "Cases"}, {"Ru", "Cases"}}) {
         services->prefs().SetString("Language", value);
         EXPECT_EQ(text.text(), text.text());
         object.SetActive(false);

@@ -30,14 +30,14 @@ wait 0.1
 expect /Canvas/Modals/SellingWindow active true
 expect /Canvas/Modals/SellingWindow/Panel/Name text $(skin 12 name)
 expect /Canvas/Modals/SellingWindow/Panel/Price text $(skin 12 price)
-expect /Canvas/Modals/SellingWindow/Panel/SellX2 active false
+expect /Canvas/Modals/SellingWindow/Panel/SellX2 active true
 click Sell
 wait 0.1
 expect /Canvas/Modals/SellingWindow active false
 expect /Canvas/Center/Inventory/Content/Drop_2 active true
 quit
 SCRIPT
-"$game" --headless --data-dir "$work/data" --script "$work/sell.script" > /dev/null ||
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/data" --script "$work/sell.script" > /dev/null ||
   fail "the sale script (exit $?)"
 cmp -s "$work/data/Date.xml" "$work/after-sale.xml" ||
   fail "after the sale Date.xml holds: $(cat "$work/data/Date.xml")"
@@ -56,7 +56,7 @@ click /Canvas/Modals/InventoryMessage/Panel/Ok
 expect /Canvas/Modals/InventoryMessage active false
 quit
 SCRIPT
-"$game" --headless --data-dir "$work/damaged" --script "$work/damaged.script" > /dev/null 2> "$work/log.txt" ||
+"$game" --hub http://127.0.0.1:9/hub --headless --data-dir "$work/damaged" --script "$work/damaged.script" > /dev/null 2> "$work/log.txt" ||
   fail "the damaged-file script (exit $?): $(cat "$work/log.txt")"
 cmp -s "$work"/damaged/Date.xml.damaged-* "$work/damaged.xml" || fail "the damaged bytes were not kept"
 grep -q 'Date.xml is damaged' "$work/log.txt" || fail "the log does not name the damage"

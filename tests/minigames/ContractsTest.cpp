@@ -3,6 +3,7 @@
 #include "MiniGamesFixture.h"
 #include "items/Drop.h"
 #include "minigames/Contracts.h"
+#include "platform/FileFaults.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 
@@ -17,7 +18,7 @@ constexpr const char* kSign = "/Canvas/Center/MiniGamesContracts/SignBar/Sign";
 constexpr const char* kMessages = "/Canvas/Center/MiniGamesContracts/ErrorPanel/Panel/";
 
 class ContractsTest : public MiniGamesTest {
-  protected:
+protected:
     // Keeps one skin per catalogue id, opens the screen and marks the cards at `marked`.
     void Prepare(const std::vector<int>& skins, const std::vector<std::size_t>& marked) {
         for (int id : skins) Keep(id);
@@ -160,11 +161,37 @@ TEST_F(ContractsTest, TheDoubledRewardAddsOneCopyOncePerContract) {
     EXPECT_EQ(Entries().size(), 3u) << "no contract yet";
     for (std::size_t i = 0; i < 3; ++i) PressCard(*Cards(kPicker)[i]);
     Press(kSign);
-    EXPECT_FALSE(Shown(std::string(kScreen) + "/PanelWinDrop/RewardX2"))
-        << "until rewarded videos exist";
+    EXPECT_TRUE(Shown(std::string(kScreen) + "/PanelWinDrop/RewardX2"));
     contracts->RewardX2();
     contracts->RewardX2();
     EXPECT_THAT(Entries(), ElementsAre("5:9", "6:9"));
+    EXPECT_FALSE(Shown(std::string(kScreen) + "/PanelWinDrop/RewardX2")) << "paid once";
+}
+
+// One failed step of the file writes (EIO), wherever it falls, spends none of the marked skins
+// unless the result is given; the player hears of it each time and can sign again.
+TEST_F(ContractsTest, AFailedWriteAtAnyStepSpendsNothingAndIsTold) {
+    Prices(100, {{0, 3}, {1, 3}, {2, 4}, {9, 12}});
+    Prepare({0, 1, 2, 5}, {0, 1, 2});
+    const auto before = Entries();
+    inventory->messageWindow = scene.root().AddChild("MessageWindow");
+    inventory->messageText = scene.root().AddChild("Message").AddComponent<Text>("");
+    int failedSteps = 0;
+    for (int step = 1; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        inventory->messageText->SetText("");
+        services->random.Script({0, 0});
+        FileFaults fault(step);
+        Press(kSign);
+        if (ResultShown()) break;
+        ASSERT_TRUE(fault.failed());
+        ++failedSteps;
+        EXPECT_EQ(Entries(), before);
+        EXPECT_FALSE(inventory->messageText->text().empty());
+    }
+    EXPECT_TRUE(ResultShown());
+    EXPECT_THAT(Entries(), ElementsAre("5:5", "6:9"));
+    EXPECT_GE(failedSteps, 8) << "the journal's and the file's writes were each failed";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "MiniGamesFixture.h"
 #include "items/Drop.h"
 #include "minigames/SystemsCraft.h"
+#include "platform/FileFaults.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kPicker = "/Canvas/Center/MiniGamesCraft/PanelCrafting/Pic
 constexpr const char* kCraft = "/Canvas/Center/MiniGamesCraft/PanelCrafting/Craft";
 
 class CraftTest : public MiniGamesTest {
-  protected:
+protected:
     // Keeps one skin per catalogue id, opens the screen, picks target `target` (or none) and
     // taps the cards at `chosen`.
     void Prepare(const std::vector<int>& skins, int target,
@@ -156,6 +157,33 @@ TEST_F(CraftTest, ContinuingAfterTheResultStartsAFreshCraft) {
     Find(std::string(kScreen) + "/PanelCrafting").SetActive(true);
     Press(kCraft);
     EXPECT_EQ(Entries(), before) << "nothing is crafted from the skins already spent";
+}
+
+// One failed step of the file writes (EIO), wherever it falls, spends none of the five skins
+// unless the crafted one is given; the player hears of it each time.
+TEST_F(CraftTest, AFailedWriteAtAnyStepSpendsNothingAndIsTold) {
+    Prices(10, {{9, 100}});
+    Prepare({0, 1, 2, 3, 4, 5}, 9, {5, 1, 2, 3, 4});
+    const auto before = Entries();
+    inventory->messageWindow = scene.root().AddChild("MessageWindow");
+    inventory->messageText = scene.root().AddChild("Message").AddComponent<Text>("");
+    const std::string result = std::string(kScreen) + "/PanelCraftingResult";
+    int failedSteps = 0;
+    for (int step = 1; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        inventory->messageText->SetText("");
+        services->random.Script({5000});
+        FileFaults fault(step);
+        Press(kCraft);
+        if (Shown(result)) break;
+        ASSERT_TRUE(fault.failed());
+        ++failedSteps;
+        EXPECT_EQ(Entries(), before);
+        EXPECT_FALSE(inventory->messageText->text().empty());
+    }
+    EXPECT_TRUE(Shown(result));
+    EXPECT_THAT(Entries(), ElementsAre("2:0", "8:9"));
+    EXPECT_GE(failedSteps, 8) << "the journal's and the file's writes were each failed";
 }
 
 }  // namespace

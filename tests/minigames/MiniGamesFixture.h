@@ -16,7 +16,7 @@ namespace cr::test {
 // inventory fixture's store and test catalogue, with the wheel and targets of
 // tests/fixtures/minigames.
 class MiniGamesTest : public InventoryTest {
-  protected:
+protected:
     void SetUp() override;
 
     // Opens a game from the Mini-games section by its tile, as a player does.

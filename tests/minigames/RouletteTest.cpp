@@ -20,7 +20,7 @@ constexpr const char* kBet = "/Canvas/Center/MiniGamesRoulette/Choice/Bet";
 constexpr const char* kWheel = "/Canvas/Center/MiniGamesRoulette/Roulette/";
 
 class RouletteTest : public MiniGamesTest {
-  protected:
+protected:
     void Prepare(const std::vector<int>& skins) {
         for (int id : skins) Keep(id);
         Open("Roulette", "MiniGamesRoulette");
@@ -139,23 +139,27 @@ TEST_F(RouletteTest, ASpinTakesOnlyTheBetSkinLocksTheButtonsAndPaysAtTheStop) {
     EXPECT_EQ(Cards(kList)[1]->idSaveItems, 4);
 }
 
-TEST_F(RouletteTest, ASpinLeftPausedSettlesAgainstTheBetItStartedWith) {
+// Leaving mid-spin and coming back shows the wheel with the spin's own bet and outcome; no new
+// bet can be chosen until it has settled.
+TEST_F(RouletteTest, ASpinLeftPausedIsShownWithItsOwnBetUntilItSettles) {
+    services->random.Script({100, 2});  // deceleration and speed: it stops in two frames
     const float before = BetAndSpin();
-    // The player leaves for another section mid-spin and comes back with a new bet.
+    const std::string bet = roulette->betText->text();
     Press("/Canvas/BottomBar/CasesButton");
     Frame();
     EXPECT_FALSE(Shown(kScreen));
     Prepare({});
-    Choose("ColorRed", 1);
-    services->random.Script({100, 2});  // the new deceleration and speed: it stops in two frames
-    Press(kBet);
+    EXPECT_TRUE(Shown(std::string(kScreen) + "/Roulette"));
+    EXPECT_FALSE(Shown(std::string(kScreen) + "/Choice"));
+    EXPECT_EQ(roulette->betText->text(), bet);
+    roulette->MakeBet();  // however it is reached, a second bet waits for the spin
+    EXPECT_EQ(roulette->betText->text(), bet);
     EXPECT_FALSE(Interactable("Spin"));
-    EXPECT_FALSE(Find(std::string(kWheel) + "Spin").GetComponent<Button>()->Click());
     twich->Spin({});  // a stray second start must not replace the stake
     RunOut();
     EXPECT_EQ(Headline(), "you win") << "green, as bet when the spin started";
     EXPECT_EQ(coins->CoinsLoad() - before, 1250);
-    EXPECT_THAT(SavedIds(), ElementsAre(2, 4)) << "the second bet's skin was not taken";
+    EXPECT_THAT(SavedIds(), ElementsAre(2, 4));
 }
 
 TEST_F(RouletteTest, ASkinGoneSinceTheBetWasMadeIsNotSpun) {

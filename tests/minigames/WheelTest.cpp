@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "items/Coins.h"
+#include "items/InventoryFixture.h"
 #include "minigames/Arrow.h"
 #include "minigames/MiniGamesContent.h"
 #include "minigames/RouletteWheel.h"
@@ -19,8 +20,9 @@ namespace {
 constexpr float kGreen = 0, kBlack = 90, kRed = 265;
 
 class WheelTest : public ::testing::Test {
-  protected:
-    std::unique_ptr<Services> services = Services::InMemory();
+protected:
+    test::TempDir dir;
+    std::unique_ptr<Services> services = Services::InMemory(dir.path());
     SilentAudio* audio = nullptr;
     Scene scene{*services};
     Coins* coins = nullptr;
@@ -33,7 +35,9 @@ class WheelTest : public ::testing::Test {
         auto device = std::make_unique<SilentAudio>();
         audio = device.get();
         services->SetAudio(std::move(device));
-        coins = &scene.root().AddChild("Camera").AddComponent<Coins>();
+        GameObject& camera = scene.root().AddChild("Camera");
+        coins = &camera.AddComponent<Coins>();
+        camera.AddComponent<Inventory>();  // the spin settles through the store
         WheelLayout layout;
         layout.colors = {{"ColorGreen", "", "", {0, 1, 0, 1}},
                          {"ColorRed", "", "", {1, 0, 0, 1}},

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 cp "$base.start.xml" "$work/data/Date.xml"
 status=0
-"$game" --headless --seed 1 --data-dir "$work/data" --script "$script" || status=$?
+"$game" --hub http://127.0.0.1:9/hub --headless --seed 1 --data-dir "$work/data" --script "$script" || status=$?
 [ "$status" -eq 0 ] || { echo "FAIL $(basename "$script"): the script stopped (exit $status)" >&2; exit 1; }
 cmp -s "$work/data/Date.xml" "$base.end.xml" ||
   { echo "FAIL $(basename "$script"): Date.xml holds" >&2; cat "$work/data/Date.xml" >&2; exit 1; }

@@ -45,7 +45,7 @@ User MakeUser(int kod = 0, int xp = 0) {
 }
 
 class ConnectorTest : public test::OnlineFixture {
-  protected:
+protected:
     ConnectorTest() { connector->hubLinks = hub.Factory(); }
 
     void StartLogin(const std::string& mail = "pyotr@example.com",

@@ -15,7 +15,7 @@ namespace cr::test {
 using Json = nlohmann::ordered_json;
 
 class FakeHub {
-  public:
+public:
     enum class OnStart { Connect, Refuse, Hang };
 
     struct Call {
@@ -42,7 +42,7 @@ class FakeHub {
     void Connect();
     void Drop(const std::string& error);
 
-  private:
+private:
     struct Link;
     struct State {
         HubLink::Events events;

@@ -24,7 +24,7 @@ constexpr double kRequestWait = 5.1;  // the game sends 5 s after starting to co
 constexpr double kAnswerWait = 30;    // game seconds to wait at most for the hub's answer
 
 class HubIntegrationTest : public test::OnlineFixture {
-  protected:
+protected:
     explicit HubIntegrationTest(std::vector<std::string> hubOptions = {})
         : hub(CASEROLL_HUB_BINARY, std::move(hubOptions)) {
         framePause = 2ms;  // real time passes while the game waits, as it would on a device
@@ -167,7 +167,7 @@ TEST_F(HubIntegrationTest, APinUnlockedByOpeningCasesIsAnnouncedAndCanBeShown) {
 }
 
 class OldVersionTest : public HubIntegrationTest {
-  protected:
+protected:
     OldVersionTest() : HubIntegrationTest({"--min-version", "2.0.0"}) {}
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The real hub service for integration tests: `caseroll-hub` started as a child process on a
-// free loopback port, with its store and outbox in a temporary folder that goes with it.
+// free loopback port, with its store and outbox in a temporary folder that goes with it. The hub
+// ends with the object, or with the test process (the thread that started it) if that dies first.
 
 #include <sys/types.h>
 
@@ -15,7 +16,7 @@ namespace cr::test {
 int FreeLoopbackPort();
 
 class HubProcess {
-  public:
+public:
     // `binary` is the hub program; `extra` are further command-line options.
     HubProcess(const std::string& binary, std::vector<std::string> extra = {});
     ~HubProcess();
@@ -24,6 +25,8 @@ class HubProcess {
 
     // Empty once the hub answers on its port; otherwise why it does not.
     const std::string& error() const { return error_; }
+    pid_t pid() const { return pid_; }
+    int port() const { return port_; }
     std::string Url() const;
     // "sqlite:PATH" of its store, for tools run beside it.
     std::string Store() const { return "sqlite:" + (dir_ / "hub.sqlite").string(); }
@@ -32,7 +35,7 @@ class HubProcess {
     // What the hub logged so far, for a failing test's message.
     std::string Log() const;
 
-  private:
+private:
     std::filesystem::path dir_;
     int port_ = 0;
     pid_t pid_ = -1;

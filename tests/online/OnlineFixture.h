@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "items/InventoryFixture.h"
 #include "online/Connector.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -28,7 +29,7 @@ inline const std::string kConfirm = "/Canvas/Modals/ConfirmEmail/Panel/";
 Json Args(std::initializer_list<Json> values);
 
 class OnlineFixture : public ::testing::Test {
-  protected:
+protected:
     OnlineFixture();
 
     // Game time in frames of 1/60 s; with a frame pause, real time passes too, for a real hub.
@@ -62,7 +63,8 @@ class OnlineFixture : public ::testing::Test {
     void StartRegistration(const std::string& mail, const std::string& nickname,
                            const std::string& password);
 
-    std::unique_ptr<Services> services = Services::InMemory();
+    TempDir dataDir;  // the stores' files stay out of the working folder
+    std::unique_ptr<Services> services = Services::InMemory(dataDir.path());
     Scene scene{*services};
     Connector* connector = nullptr;
     std::chrono::milliseconds framePause{0};

@@ -38,7 +38,9 @@ protected:
     Scene scene{*services};
     std::vector<std::string> log;
 
-    Recorder& Add(GameObject& object, const std::string& id) { return object.AddComponent<Recorder>(log, id); }
+    Recorder& Add(GameObject& object, const std::string& id) {
+        return object.AddComponent<Recorder>(log, id);
+    }
     void Frame() { scene.Tick(1.0 / 60); }
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 };
@@ -52,8 +54,8 @@ TEST_F(LifecycleTest, SceneWakesParentsFirstAndStartsBeforeFirstUpdate) {
     Add(b, "b");
     EXPECT_TRUE(log.empty()) << "nothing wakes while the scene is being built";
     Frame();
-    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "a.Update",
-                             "b.Start", "b.Update"}));
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                             "a.Update", "b.Start", "b.Update"}));
     Frame();
     EXPECT_EQ(Take(), (Calls{"a.Update", "b.Update"}));
 }
@@ -127,8 +129,8 @@ TEST_F(LifecycleTest, DestroyingDuringUpdateTakesEffectAtOnceAndFreesAtFrameEnd)
     Frame();
     for (auto& card : cards) EXPECT_FALSE(card) << "references read as empty once destroyed";
     EXPECT_EQ(Take(), (Calls{"card0.Update", "card1.Update", "card2.Update", "sweeper.Update",
-                             "card0.OnDisable", "card1.OnDisable", "card2.OnDisable", "card0.OnDestroy",
-                             "card1.OnDestroy", "card2.OnDestroy"}));
+                             "card0.OnDisable", "card1.OnDisable", "card2.OnDisable",
+                             "card0.OnDestroy", "card1.OnDestroy", "card2.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, AnUpdateMayDestroyItsOwnObject) {
@@ -136,8 +138,9 @@ TEST_F(LifecycleTest, AnUpdateMayDestroyItsOwnObject) {
     Add(self, "s").onUpdate = [&](Recorder&) { scene.Destroy(self); };
     Add(scene.root().AddChild("After"), "after");
     Frame();
-    EXPECT_EQ(Take(), (Calls{"s.Awake", "s.OnEnable", "after.Awake", "after.OnEnable", "s.Start", "s.Update",
-                             "s.OnDisable", "after.Start", "after.Update", "s.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"s.Awake", "s.OnEnable", "after.Awake", "after.OnEnable", "s.Start",
+                     "s.Update", "s.OnDisable", "after.Start", "after.Update", "s.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InstantiateAttachesAFinishedCopyAtTheParentsPosition) {
@@ -193,14 +196,15 @@ TEST_F(LifecycleTest, QuietFramesKeepUpdatingInTreeOrderThroughEveryKindOfChange
     Add(c, "c");
     a.SetActive(true);
     Frame();
-    EXPECT_EQ(Take(), (Calls{"c.Awake", "c.OnEnable", "a.OnEnable", "a.Update", "b.Update", "c.Start",
-                             "c.Update"}));
+    EXPECT_EQ(Take(), (Calls{"c.Awake", "c.OnEnable", "a.OnEnable", "a.Update", "b.Update",
+                             "c.Start", "c.Update"}));
     b.SetParent(c);  // b now follows c
     Frame();
     EXPECT_EQ(Take(), (Calls{"a.Update", "c.Update", "b.Update"}));
     scene.Destroy(c);
     Frame();
-    EXPECT_EQ(Take(), (Calls{"b.OnDisable", "c.OnDisable", "a.Update", "c.OnDestroy", "b.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"b.OnDisable", "c.OnDisable", "a.Update", "c.OnDestroy", "b.OnDestroy"}));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ protected:
     std::unique_ptr<Services> services = Services::InMemory();
     Scene scene{*services};
     void Frame() { scene.Tick(1.0 / 60); }
-    GameObject& Box(GameObject& parent, std::string name, Vec2 canvasCentre, Vec2 size, bool trigger) {
+    GameObject& Box(GameObject& parent, std::string name, Vec2 canvasCentre, Vec2 size,
+                    bool trigger) {
         GameObject& o = parent.AddChild(std::move(name));
         o.rect().Place({0, 0}, canvasCentre, size);
         auto& c = o.AddComponent<Collider2D>();
@@ -101,10 +102,10 @@ TEST(UIGradientTest, BlendFollowsTheAngleAndTheAspectCorrection) {
         Vec2 vertex;
         float t;
     } rows[] = {
-        {0, true, {0, -50}, 0},     {0, true, {0, 50}, 1},      {0, true, {0, 0}, 0.5f},
-        {90, true, {-100, 0}, 0},   {90, true, {100, 0}, 1},    {180, true, {0, 50}, 0},
-        {45, true, {100, 50}, 1},   {45, true, {-100, -50}, 0}, {0, false, {0, 50}, 1},
-        {90, false, {100, 0}, 1},   {45, false, {0, 0}, 0.5f},
+        {0, true, {0, -50}, 0},   {0, true, {0, 50}, 1},      {0, true, {0, 0}, 0.5f},
+        {90, true, {-100, 0}, 0}, {90, true, {100, 0}, 1},    {180, true, {0, 50}, 0},
+        {45, true, {100, 50}, 1}, {45, true, {-100, -50}, 0}, {0, false, {0, 50}, 1},
+        {90, false, {100, 0}, 1}, {45, false, {0, 0}, 0.5f},
     };
     for (auto& row : rows) {
         g.m_angle = row.angle;

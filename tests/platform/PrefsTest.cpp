@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 class PrefsTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("caseroll-prefs-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("caseroll-prefs-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Log log;
     void SetUp() override {
         fs::remove_all(dir);
@@ -90,7 +91,8 @@ TEST_F(PrefsTest, AnEditedOrDamagedFileIsKeptAsideNeverOverwritten) {
     for (auto& f : Files())
         if (f.string().starts_with("settings.dat.damaged-")) {
             keptAside = true;
-            EXPECT_EQ(*ReadWholeFile(dir / f), tampered) << "the damaged bytes are kept as they were";
+            EXPECT_EQ(*ReadWholeFile(dir / f), tampered)
+                << "the damaged bytes are kept as they were";
         }
     EXPECT_TRUE(keptAside);
 }
@@ -113,6 +115,68 @@ TEST_F(PrefsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
     EXPECT_FALSE(WriteFileAtomic(dir / "no-such-folder" / "x", "y").empty());
 }
 
+TEST_F(PrefsTest, AWholeFileReadTellsAMissingFileFromAFailedRead) {
+    std::ofstream(dir / "file") << "bytes";
+    fs::create_directory(dir / "folder");
+    EXPECT_EQ(ReadFile(dir / "file").bytes, "bytes");
+    EXPECT_EQ(ReadFile(dir / "missing").status, FileRead::Status::Missing);
+    FileRead folder = ReadFile(dir / "folder");
+    EXPECT_EQ(folder.status, FileRead::Status::Failed);
+    EXPECT_NE(folder.error.find("cannot read"), std::string::npos) << folder.error;
+    EXPECT_FALSE(ReadWholeFile(dir / "folder"));
+}
+
+// A settings file that cannot be read is neither taken for a new install nor overwritten.
+TEST_F(PrefsTest, AFailedReadOfTheSettingsFileNeverOverwritesIt) {
+    fs::create_directory(dir / "settings.dat");
+    {
+        SealedPrefs prefs(dir, log);
+        prefs.SetFloat("Coins", 5.f);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "settings.dat"));
+}
+
+// A damaged or lost settings file falls back to the generation before it, and the player is
+// told which happened; with neither, the store starts afresh and says so.
+TEST_F(PrefsTest, ADamagedSettingsFileFallsBackToItsPreviousGenerationAndSaysSo) {
+    {
+        SealedPrefs prefs(dir, log);
+        prefs.SetFloat("Coins", 5.f);
+        prefs.SetFloat("Coins", 7.f);
+        EXPECT_EQ(prefs.StartProblem(false), "");
+    }
+    std::ofstream(dir / "settings.dat", std::ios::trunc) << "CRS1 edited by hand";
+    {
+        SealedPrefs prefs(dir, log);
+        EXPECT_EQ(prefs.GetFloat("Coins"), 5.f);
+        EXPECT_EQ(prefs.StartProblem(false),
+                  "The settings file was damaged or lost. Its previous saved copy has been "
+                  "restored.");
+        EXPECT_NE(prefs.StartProblem(true).find("Восстановлена"), std::string::npos);
+    }
+    int aside = 0;
+    for (auto& name : Files()) aside += name.string().starts_with("settings.dat.damaged-");
+    EXPECT_EQ(aside, 1) << "the damaged file is kept";
+
+    fs::remove(dir / "settings.dat");
+    fs::remove(dir / "settings.dat.previous");
+    SealedPrefs prefs(dir, log);
+    EXPECT_FALSE(prefs.HasKey("Coins"));
+    EXPECT_NE(prefs.StartProblem(false).find("could not be restored"), std::string::npos);
+}
+
+// A data folder the stores cannot look into (a symbolic link to itself) is a read error: the
+// store starts, says so, and writes nothing.
+TEST_F(PrefsTest, AnUnreadableDataFolderIsToldAndNotThrown) {
+    const fs::path loop = dir / "loop";
+    fs::create_directory_symlink(loop, loop);
+    SealedPrefs prefs(loop, log);
+    prefs.SetFloat("Coins", 5.f);
+    EXPECT_FALSE(prefs.saved());
+    EXPECT_NE(prefs.StartProblem(false).find("could not be read"), std::string::npos);
+    EXPECT_EQ(Files(), (std::vector<fs::path>{"loop"}));
+}
+
 TEST_F(PrefsTest, TemporariesOfInterruptedWritesAreSweptOnlyWhenStale) {
     ASSERT_TRUE(WriteFileAtomic(dir / "Date.xml", "<root />").empty());
     auto touch = [&](const char* name, std::chrono::minutes age) {
@@ -123,7 +187,8 @@ TEST_F(PrefsTest, TemporariesOfInterruptedWritesAreSweptOnlyWhenStale) {
     touch(".Date.xml.Zz99Yy", std::chrono::minutes(0));   // a write in flight
     touch(".notes.txt.Ab12Cd", std::chrono::minutes(5));  // not beside a file of ours
     EXPECT_EQ(RemoveInterruptedWrites(dir), 1);
-    EXPECT_EQ(Files(), (std::vector<fs::path>{".Date.xml.Zz99Yy", ".notes.txt.Ab12Cd", "Date.xml"}));
+    EXPECT_EQ(Files(),
+              (std::vector<fs::path>{".Date.xml.Zz99Yy", ".notes.txt.Ab12Cd", "Date.xml"}));
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST(MainThreadQueueTest, RunsWorkInArrivalOrderAtTheStartOfTheFrame) {
         services->mainThread.Post([&] { order.push_back(3); });
     });
     scene.Tick(1.0 / 60);
-    EXPECT_EQ(order, (std::vector<int>{1, 2})) << "work posted while draining waits for the next frame";
+    EXPECT_EQ(order, (std::vector<int>{1, 2}))
+        << "work posted while draining waits for the next frame";
     scene.Tick(1.0 / 60);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "HubFixture.h"
 
@@ -16,6 +20,8 @@ Json RegistrationOf(const std::string& mail, const std::string& nicename,
 TEST_F(AccountTest, RegistrationRefusalsUseTheGamesCodes) {
     auto client = Connect();
     Register(*client, "taken@example.com", "Taken");
+    Register(*client, "mod@example.com", "moderzwi");
+    Register(*client, "cop@example.com", "Cop");
     struct Case {
         const char* mail;
         const char* nicename;
@@ -35,6 +41,11 @@ TEST_F(AccountTest, RegistrationRefusalsUseTheGamesCodes) {
         {"fresh@example.com", "ab", "long enough", "long enough", 4},
         {"fresh@example.com", "<color=red>x", "long enough", "long enough", 4},
         {"fresh@example.com", "seventeen-chars-x", "long enough", "long enough", 4},
+        {"fresh@example.com",
+         "m\xD0\xBE"
+         "derzwi",
+         "long enough", "long enough", 4},  // Cyrillic о
+        {"fresh@example.com", "\xD0\xA1\xD0\x9E\xD0\xA0", "long enough", "long enough", 4},  // СОР
     };
     for (const auto& c : cases) {
         client->Send("Registration", RegistrationOf(c.mail, c.nicename, c.password, c.password2));
@@ -111,8 +122,8 @@ TEST_F(AccountTest, AccountsAndSessionsOutliveARestart) {
     EXPECT_EQ(client->Expect("ErrorRegistration"), Json::array({3}));
 }
 
-TEST_F(AccountTest, RepeatedFailedLoginsLockTheAccountForAWhile) {
-    Register(*Connect(), "target@example.com", "Target");
+TEST_F(AccountTest, RepeatedFailedLoginsLockTheAccountsPasswordButNotItsLiveSessions) {
+    std::string session = Register(*Connect(), "target@example.com", "Target")["Password"];
     auto attacker = Connect();
     for (int i = 0; i < 5; ++i) {
         attacker->Send("Authorization",
@@ -124,6 +135,11 @@ TEST_F(AccountTest, RepeatedFailedLoginsLockTheAccountForAWhile) {
     owner->Send("Authorization",
                 Json::array({Json{{"Mail", "target@example.com"}, {"Password", kPassword}}}));
     EXPECT_EQ(owner->Expect("ErrorAuthorization"), Json::array({3})) << "locked";
+
+    Login(*owner, "target@example.com", session);
+    owner->Send("ResendingTheEmail",
+                Json::array({Json{{"Mail", "target@example.com"}, {"Password", session}}}));
+    owner->Expect("SuccessfulResendingTheEmail");
     now_ += 15 * 60;
     Login(*owner, "target@example.com");
 }
@@ -150,6 +166,44 @@ TEST_F(AccountTest, ConfirmationNeedsTheLiveCodeWithinItsAttempts) {
     Json user = client->Expect("SuccessfulEmailConfirmatione")[0];
     EXPECT_EQ(user["Kod"], 1);
     EXPECT_EQ(Login(*Connect(), "confirm@example.com")["Kod"], 1);
+}
+
+// Every column of the account's row as text.
+std::vector<std::string> StoredRow(const std::filesystem::path& store, const std::string& mail) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM accounts WHERE mail = ?1", -1, &row, nullptr);
+    sqlite3_bind_text(row, 1, mail.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> columns;
+    if (sqlite3_step(row) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(row); ++i) {
+            auto text = sqlite3_column_text(row, i);
+            columns.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return columns;
+}
+
+TEST_F(AccountTest, TheStoreKeepsOnlyAKeyedHashOfTheCodeAndItOutlivesARestart) {
+    if (store_->Postgres()) GTEST_SKIP() << "reads the row from the SQLite file";
+    auto client = Connect();
+    std::string credential = Register(*client, "hashed@example.com", "Hashed")["Password"];
+    const std::string code = std::to_string(LatestCode("hashed@example.com"));
+    auto row = StoredRow(dir_ / "hub.sqlite", "hashed@example.com");
+    ASSERT_FALSE(row.empty());
+    for (const auto& column : row) EXPECT_EQ(column.find(code), std::string::npos) << column;
+    EXPECT_EQ(std::filesystem::status(dir_ / "code.key").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    RestartHub();
+    client = Connect();
+    client->Send("EmailConfirmation", Json::array({Json{{"Mail", "hashed@example.com"},
+                                                        {"Password", credential},
+                                                        {"Kod", std::stoi(code)}}}));
+    EXPECT_EQ(client->Expect("SuccessfulEmailConfirmatione")[0]["Kod"], 1);
 }
 
 TEST_F(AccountTest, CodeIsDeadAfterTooManyWrongAttemptsOrItsExpiry) {

@@ -12,6 +12,7 @@ class ChatTest : public HubFixture {
 protected:
     void SetUp() override {
         HubFixture::SetUp();
+        if (IsSkipped()) return;
         anna_ = Connect();
         boris_ = Connect();
         annaUser_ = Register(*anna_, "anna@example.com", "Anna");

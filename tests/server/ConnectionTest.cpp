@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+
 #include "HubFixture.h"
 
 namespace cr::hub::test {
@@ -94,9 +97,13 @@ TEST_F(ConnectionTest, HandshakeAndRecordsMayShareAFrame) {
 }
 
 TEST_F(ConnectionTest, MalformedRecordsCloseWithTheProtocolsCloseMessage) {
-    for (std::string record : {R"({"type":1,"target":"Authorization","arguments":[)",
-                               R"("just a string")", R"({"target":"Authorization"})",
-                               R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})"}) {
+    for (std::string record :
+         std::vector<std::string>{R"({"type":1,"target":"Authorization","arguments":[)",
+                                  R"("just a string")", R"({"target":"Authorization"})",
+                                  R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})",
+                                  // Deep nesting within the size limit.
+                                  R"({"type":1,"target":"Registration","arguments":[)" +
+                                      std::string(10000, '[') + std::string(10000, ']') + "]}"}) {
         auto client = Connect();
         client->SendText(record + kSeparator);
         auto close = client->NextNonPing();
@@ -116,9 +123,6 @@ TEST_F(ConnectionTest, UnknownTypesMethodsAndBadArgumentsLeaveTheConnectionUp) {
     client->Send("Authorization", Json::array({"not a record"}));
     client->Send("Authorization", Json::array({Json{{"Mail", 5}, {"Password", "x"}}}));
     client->Send("UpdateInfo", Json::array({Json{{"IdUser", "one"}}}));
-    // Deep nesting within the size limit.
-    client->SendText(R"({"type":1,"target":"Registration","arguments":[)" +
-                     std::string(10000, '[') + std::string(10000, ']') + "]}" + kSeparator);
     EXPECT_TRUE(Answers(*client)) << "each was ignored without a reply";
 
     // With an invocation id the caller waits, so it gets an error completion.
@@ -207,6 +211,38 @@ TEST_F(ConnectionTest, UpgradeNeedsALiveNegotiationToken) {
     for (const std::string& token : {first.Token(), std::string("made-up")}) {
         EXPECT_THROW(HubTestClient(hub_->Port(), Raw(false, token)), std::exception) << token;
     }
+}
+
+TEST_F(ConnectionTest, ClientStringsCannotEndOrForgeALogLine) {
+    const std::string forged = "\n2026-01-01T00:00:00Z error forged\r\x1b[2K";
+    testing::internal::CaptureStderr();
+    {
+        auto client = Connect(Raw(false));
+        client->SendText(Json{{"protocol", "json" + forged}, {"version", 1}}.dump() + kSeparator);
+        EXPECT_TRUE(client->Next());
+        EXPECT_TRUE(client->WaitClosed());
+    }
+    {
+        auto client = Connect();
+        client->SendText(Json{{"type", 1},
+                              {"invocationId", "1"},
+                              {"target", "Login" + forged},
+                              {"arguments", Json::array()}}
+                             .dump() +
+                         kSeparator);
+        EXPECT_TRUE(client->NextNonPing());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    const std::regex line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ (info|warn|error) [^\x00-\x1f\x7f]*)");
+    std::istringstream lines(log);
+    int refusals = 0;
+    for (std::string text; std::getline(lines, text);) {
+        EXPECT_TRUE(std::regex_match(text, line)) << text;
+        if (text.find("\\x0a2026-01-01T00:00:00Z error forged\\x0d\\x1b[2K") != std::string::npos)
+            ++refusals;
+    }
+    EXPECT_EQ(refusals, 2) << log;
 }
 
 }  // namespace

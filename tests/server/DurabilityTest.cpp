@@ -1,68 +1,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <regex>
-#include <thread>
 
 #include "HubTestClient.h"
-#include "store/SqliteStore.h"
+#include "online/HubProcess.h"
+#include "store/OpenStore.h"
 
 namespace cr::hub::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The caseroll-hub program as its own process, so the test can kill it without warning.
-class HubProcess {
-public:
-    explicit HubProcess(const fs::path& dir) {
-        auto log = dir / "hub.log";
-        pid_ = fork();
-        if (pid_ == 0) {
-            std::freopen(log.c_str(), "w", stderr);
-            execl(CASEROLL_HUB_BINARY, CASEROLL_HUB_BINARY, "--listen", "127.0.0.1:0", "--data-dir",
-                  dir.c_str(), "--hash-cost", "minimal", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            std::ifstream in(log);
-            std::string text((std::istreambuf_iterator<char>(in)), {});
-            std::smatch match;
-            if (std::regex_search(text, match, std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"))) {
-                port_ = static_cast<unsigned short>(std::stoi(match[1]));
-            }
-        }
-    }
-    ~HubProcess() { Kill(); }
-
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-    unsigned short Port() const { return port_; }
-
-private:
-    pid_t pid_ = 0;
-    unsigned short port_ = 0;
-};
-
 // Under a steady stream of updates from several players, kill -9 the hub at a moment when
 // updates are still on their way: every count a reply showed must be in the store after.
 TEST(DurabilityTest, EveryAcknowledgedUpdateSurvivesKill) {
-    fs::path dir = fs::temp_directory_path() / ("hub-durability-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    HubProcess hub(dir);
-    ASSERT_NE(hub.Port(), 0) << "the hub did not start";
+    cr::test::HubProcess hub(CASEROLL_HUB_BINARY, {"--hash-cost", "minimal"});
+    ASSERT_EQ(hub.error(), "");
 
     struct Player {
         std::unique_ptr<HubTestClient> client;
@@ -72,7 +26,7 @@ TEST(DurabilityTest, EveryAcknowledgedUpdateSurvivesKill) {
     std::vector<Player> players(6);
     for (std::size_t i = 0; i < players.size(); ++i) {
         auto& p = players[i];
-        p.client = std::make_unique<HubTestClient>(hub.Port());
+        p.client = std::make_unique<HubTestClient>(hub.port());
         std::string name = "durable" + std::to_string(i);
         p.client->Send("Registration", Json::array({Json{{"Mail", name + "@example.com"},
                                                          {"Nicename", name},
@@ -102,16 +56,18 @@ TEST(DurabilityTest, EveryAcknowledgedUpdateSurvivesKill) {
         for (int i = 0; i < kInFlight; ++i) update(p);
     }
     for (auto& p : players) acknowledge(p);
-    hub.Kill();
+    ::kill(hub.pid(), SIGKILL);
+    // Dead, but left for the process object to reap.
+    siginfo_t info{};
+    ::waitid(P_PID, static_cast<id_t>(hub.pid()), &info, WEXITED | WNOWAIT);
 
-    SqliteStore store((dir / "hub.sqlite").string());
+    auto store = OpenStore(hub.Store());
     for (const auto& p : players) {
         ASSERT_GT(p.acknowledged, kInFlight);
-        auto account = store.FindById(p.id);
+        auto account = store->FindById(p.id);
         ASSERT_TRUE(account.has_value());
-        EXPECT_GE(account->openCases, p.acknowledged) << "player " << p.id;
+        EXPECT_GE(account->counters.OpenCases, p.acknowledged) << "player " << p.id;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

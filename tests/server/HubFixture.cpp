@@ -40,8 +40,11 @@ void HubFixture::SetUp() {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    if (auto why = TestStore::Unavailable()) GTEST_SKIP() << *why;
     options_.port = 0;
     options_.dataDir = dir_.string();
+    store_ = std::make_unique<TestStore>(dir_);
+    options_.store = store_->Url();
     options_.hashCost = PasswordHasher::Cost::Minimal;
     options_.networkThreads = 2;
     options_.settings.clock = [this] { return now_.load(); };
@@ -56,6 +59,7 @@ void HubFixture::RestartHub() {
 
 void HubFixture::TearDown() {
     hub_.reset();
+    store_.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
 }

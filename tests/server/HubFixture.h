@@ -8,12 +8,13 @@
 #include <string>
 
 #include "HubTestClient.h"
+#include "TestStore.h"
 #include "app/HubService.h"
 
 namespace cr::hub::test {
 
-// A real hub on a loopback port with a temporary store and outbox, a clock the test moves, and
-// the cheapest password hashes.
+// A real hub on a loopback port with a temporary store (SQLite or PostgreSQL) and outbox, a clock
+// the test moves, and the cheapest password hashes.
 class HubFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -36,6 +37,7 @@ protected:
     static constexpr const char* kPassword = "correct horse";
 
     std::filesystem::path dir_;
+    std::unique_ptr<TestStore> store_;
     std::atomic<std::int64_t> now_{1'800'000'000};
     HubOptions options_;
     std::unique_ptr<HubService> hub_;

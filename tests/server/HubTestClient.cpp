@@ -37,6 +37,29 @@ Json NegotiateWith(unsigned short port, const std::string& target) {
     return ParseText(response.body());
 }
 
+RawReply RawHttp(unsigned short port, const std::string& method, const std::string& target) {
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    http::request<http::string_body> request;
+    request.method_string(method);
+    request.target(target);
+    request.version(11);
+    request.set(http::field::host, "127.0.0.1");
+    request.prepare_payload();
+    http::write(socket, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response);
+    RawReply reply{static_cast<int>(response.result_int()), {}, response.body()};
+    for (const auto& field : response) {
+        std::string name(field.name_string());
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        reply.headers[name] = std::string(field.value());
+    }
+    return reply;
+}
+
 struct HubTestClient::Impl {
     asio::io_context io;
     beast::websocket::stream<beast::tcp_stream> ws{io};

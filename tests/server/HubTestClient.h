@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,14 @@ using namespace std::chrono_literals;
 
 // POSTs to the negotiate address target and returns the reply.
 Json NegotiateWith(unsigned short port, const std::string& target);
+
+struct RawReply {
+    int status = 0;
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+};
+// One HTTP/1.1 request with the target sent exactly as given, nothing normalised.
+RawReply RawHttp(unsigned short port, const std::string& method, const std::string& target);
 
 // A bare SignalR client for the tests: it speaks exactly what it is told, so tests can send
 // what no real client would. Every wait is bounded.

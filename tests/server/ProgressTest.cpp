@@ -10,6 +10,7 @@ class ProgressTest : public HubFixture {
 protected:
     void SetUp() override {
         HubFixture::SetUp();
+        if (IsSkipped()) return;
         client_ = Connect();
         user_ = Register(*client_, "stats@example.com", "Stats");
         id_ = user_["Id"];
@@ -73,11 +74,14 @@ TEST_F(ProgressTest, BurstOfUpdatesIsAnsweredInOrderWithCompletionsAfterTheRecor
                  '\x1e';
     }
     client_->SendText(burst);
-    // Level-ups and unlocks come before the record they belong to.
+    // Level-ups and unlocks come before the record they belong to; each unlock counts an
+    // achievement in that record, not earlier or later.
+    int opened = 0;
     auto next = [&] {
         for (;;) {
             auto record = client_->NextNonPing();
             std::string target = record ? record->value("target", "") : "";
+            if (target == "OpenPin" || target == "OpenStripes") ++opened;
             if (target != "LevelUp" && target != "OpenPin" && target != "OpenStripes") {
                 return record;
             }
@@ -88,12 +92,14 @@ TEST_F(ProgressTest, BurstOfUpdatesIsAnsweredInOrderWithCompletionsAfterTheRecor
         ASSERT_TRUE(record);
         ASSERT_EQ((*record)["target"], "UpdateInfo") << "before completion " << i;
         EXPECT_EQ((*record)["arguments"][0]["OpenCases"], i + 1);
+        EXPECT_EQ((*record)["arguments"][0]["AchievementsReceived"], opened) << "record " << i;
         auto completion = next();
         ASSERT_TRUE(completion);
         EXPECT_EQ((*completion)["type"], 3);
         EXPECT_EQ((*completion)["invocationId"], std::to_string(i));
         EXPECT_FALSE(completion->contains("error"));
     }
+    EXPECT_GT(opened, 0) << "the burst unlocks a badge of the book";
 }
 
 TEST_F(ProgressTest, TimeInGameIsCreditedOncePerPeriod) {

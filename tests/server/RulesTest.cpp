@@ -52,11 +52,42 @@ TEST(AccountRulesTest, AddressesAndNicknames) {
         {"<b>bold</b>", false},
         {"sixteen_chars_16", true},
         {"seventeen_chars_x", false},
+        {"moderzwi", true},
+        {"m\xD0\xBE"
+         "derzwi",
+         false},  // a Cyrillic "о" among Latin letters
+        {"\xD0\x90"
+         "dmin",
+         false},  // a Cyrillic "А" leading them
+        {"Вася_2000.", true},
     };
     for (const auto& c : nicknames) {
         EXPECT_EQ(AccountRules::ValidNicename(c.nicename), c.valid) << c.nicename;
     }
     EXPECT_EQ(AccountRules::NicenameKey("ИгРоК Ёж"), AccountRules::NicenameKey("игрок ёж"));
+}
+
+TEST(AccountRulesTest, NicknamesThatLookAlikeHaveOneKey) {
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    } pairs[] = {
+        {"cop", "сор", true},  // all Cyrillic, every letter a look-alike
+        {"COP", "СОР", true},
+        {"BEKOM", "ВЕКОМ", true},  // В, К, М look Latin in capitals
+        {"Tema", "тема", true},
+        {"axe", "аxе", true},
+        {"moderzwi", "MODERZWI", true},
+        {"Вася", "Bacя", true},
+        {"Вася", "Ваня", false},
+        {"igrok", "игрок", false},  // no letter of it looks Latin but "о"
+        {"ёж", "еж", false},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(AccountRules::NicenameKey(p.a) == AccountRules::NicenameKey(p.b), p.same)
+            << p.a << " / " << p.b;
+    }
 }
 
 }  // namespace

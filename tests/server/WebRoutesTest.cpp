@@ -1,11 +1,12 @@
 // The hub's plain HTTP services for the game, asked over loopback with the game's own client:
 // the clock of the daily reward and the promo codes.
 #include <algorithm>
+#include <regex>
 #include <thread>
 
 #include "HubFixture.h"
 #include "platform/http/Http.h"
-#include "store/SqliteStore.h"
+#include "store/OpenStore.h"
 #include "web/PromoCodes.h"
 
 namespace cr::hub::test {
@@ -69,6 +70,20 @@ TEST_F(WebRoutesTest, ACodeGrantsItsAmountUntilItsRedemptionsAreUsedUp) {
     EXPECT_EQ(third["amount"], 0);
 }
 
+TEST_F(WebRoutesTest, TheLogNamesARedeemedCodeByItsIdAndAShortHashOnly) {
+    ASSERT_TRUE(Codes().Create({0, "SECRETGIFT", 10, 5, 0}));
+    const int id = Codes().List().front().id;
+    testing::internal::CaptureStderr();
+    Json reply = Decode(*Redeem("secretgift"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reply["amount"], 10);
+    EXPECT_EQ(log.find("SECRETGIFT"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secretgift"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("promo code " + std::to_string(id) + R"( \([0-9a-f]{8}\) redeemed)")))
+        << log;
+}
+
 TEST_F(WebRoutesTest, UnknownExpiredAndMalformedCodesAreRefusedAndChangeNothing) {
     ASSERT_TRUE(Codes().Create({0, "OLD", 50, 10, now_.load()}));
     ASSERT_TRUE(Codes().Create({0, "LIVE", 50, 10, now_.load() + 60}));
@@ -117,13 +132,13 @@ TEST_F(WebRoutesTest, AnAddressThatKeepsGuessingIsToldToWait) {
     EXPECT_EQ(Codes().List().front().quantity, 100);
 }
 
-TEST_F(WebRoutesTest, CodesJoinAnExistingStoreAndOutliveARestart) {
+TEST_F(WebRoutesTest, CodesJoinAnExistingSqliteStoreAndOutliveARestart) {
     hub_.reset();
     const std::string path = (dir_ / "old.sqlite").string();
     int id = 0;
     {
-        SqliteStore old(path);  // a store from before promo codes
-        ASSERT_EQ(old.CreateAccount({"a@b.c", "Old", "old", "hash", 0, 0}, id),
+        auto old = OpenStore("sqlite:" + path);
+        ASSERT_EQ(old->CreateAccount({"a@b.c", "Old", "old", "hash", 0, 0}, id),
                   Store::CreateOutcome::Created);
     }
     options_.store = "sqlite:" + path;
@@ -131,7 +146,7 @@ TEST_F(WebRoutesTest, CodesJoinAnExistingStoreAndOutliveARestart) {
     ASSERT_TRUE(Codes().Create({0, "KEEP", 7, 3, 0}));
     RestartHub();
     EXPECT_EQ(Decode(*Redeem("KEEP"))["amount"], 7);
-    EXPECT_TRUE(SqliteStore(path).FindById(id).has_value());
+    EXPECT_TRUE(OpenStore("sqlite:" + path)->FindById(id).has_value());
 }
 
 }  // namespace

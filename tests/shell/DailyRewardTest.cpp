@@ -8,14 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "online/HubProcess.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "shell/DailyReward.h"
 #include "shell/DailyRewardComponent.h"
-
-#ifdef CASEROLL_HUB_BINARY
-#include "online/HubProcess.h"
-#endif
 
 namespace cr {
 namespace {
@@ -134,6 +131,16 @@ TEST(DailyRewardTest, OnlyUsableUnixtimesAreAServerClock) {
     };
     for (const auto& [body, expected] : rows)
         EXPECT_EQ(DailyRewardComponent::ParseServerTime(body), expected) << body;
+}
+
+// Needs no hub, so it runs in every build, the sanitizer's too: the routine waiting for the
+// answer holds the request in its wait condition, which must let go of it exactly once.
+TEST(DailyRewardTest, AnUnreachableClockIsANetworkErrorStoringNothing) {
+    Rig rig;
+    rig.Start(0, "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/time");
+    rig.RunFor(10);
+    EXPECT_EQ(rig.fired, std::vector<std::string>{"notInternetConnection"});
+    EXPECT_FALSE(rig.plain().HasKey(kTimeKey));
 }
 
 #ifdef CASEROLL_HUB_BINARY

@@ -12,10 +12,10 @@
 #include "platform/Services.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
-#include "ui/Ui.h"
 #include "shell/Promo.h"
 #include "shell/PromoCodeScene.h"
 #include "shell/PromokodInternet.h"
+#include "ui/Ui.h"
 
 #ifdef CASEROLL_HUB_BINARY
 #include "online/HubProcess.h"

@@ -10,3 +10,18 @@ if(TARGET caseroll-hub AND CASEROLL_BUILD_SDL)
       $<TARGET_FILE:caseroll-hub> ${CMAKE_CURRENT_LIST_DIR})
   set_tests_properties(shell.rewards_with_hub PROPERTIES TIMEOUT 120)
 endif()
+
+# The skin inspection in a window against the real hub, from the prize panel and the inventory.
+if(TARGET caseroll-hub AND CASEROLL_BUILD_SDL)
+  add_test(NAME shell.inspect_screenshots
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/inspect_screenshots_test.sh $<TARGET_FILE:caseroll>
+      $<TARGET_FILE:caseroll-hub> ${CMAKE_CURRENT_LIST_DIR})
+  set_tests_properties(shell.inspect_screenshots PROPERTIES TIMEOUT 120)
+endif()
+# Rewarded videos end to end against the real hub, in a window under Xvfb.
+if(TARGET caseroll-hub AND CASEROLL_BUILD_SDL)
+  add_test(NAME shell.ads_with_hub
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ads_test.sh $<TARGET_FILE:caseroll>
+      $<TARGET_FILE:caseroll-hub> ${CASEROLL_CONTENT_DIR})
+  set_tests_properties(shell.ads_with_hub PROPERTIES TIMEOUT 180)
+endif()

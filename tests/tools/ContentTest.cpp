@@ -37,7 +37,7 @@ TEST(SpriteBaseName, AcceptsOnlyPlainNamesInTheFolder) {
 }
 
 class ContentTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ =
             fs::temp_directory_path() / ("caseroll-artgen-content-" + std::to_string(::getpid()));

@@ -14,7 +14,7 @@ namespace artgen {
 namespace {
 
 // Bump when the look changes in a way the tool's own bytes would not show.
-constexpr const char* kGeneratorVersion = "artgen 1";
+constexpr const char* kGeneratorVersion = "artgen 2";
 
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

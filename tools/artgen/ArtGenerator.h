@@ -25,7 +25,7 @@ struct RunSummary {
 // Plans every picture and sound for the content and writes them, skipping the work when the
 // stamp says the same inputs and generator already produced this folder.
 class ArtGenerator {
-  public:
+public:
     ArtGenerator(std::filesystem::path contentDir, std::filesystem::path outDir,
                  std::string toolPath);
 
@@ -35,7 +35,7 @@ class ArtGenerator {
 
     static std::vector<ArtJob> plan(const Content& content);
 
-  private:
+private:
     std::string inputHash(const Content& content) const;
     bool stampMatches(const std::string& stamp, const std::vector<ArtJob>& jobs) const;
     void runJobs(const std::vector<ArtJob>& jobs, unsigned threads, RunSummary& summary);

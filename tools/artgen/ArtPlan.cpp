@@ -7,11 +7,14 @@
 #include "Finish.h"
 #include "FlagPainter.h"
 #include "IconPainter.h"
+#include "JpegWriter.h"
 #include "Noise.h"
 #include "PngWriter.h"
+#include "SkinTexture.h"
 #include "Sounds.h"
 #include "SpriteSheet.h"
 #include "WavWriter.h"
+#include "WeaponMesh.h"
 #include "WeaponPainter.h"
 
 namespace artgen {
@@ -21,6 +24,15 @@ ArtJob pictureJob(std::string path, std::function<Image()> draw) {
     return {std::move(path), [draw = std::move(draw)](const std::filesystem::path& target) {
                 std::string error;
                 writePng(target, draw(), error);
+                return error;
+            }};
+}
+
+// The skin pictures the hub serves for the 3D models.
+ArtJob jpegJob(std::string path, std::function<Image()> draw) {
+    return {std::move(path), [draw = std::move(draw)](const std::filesystem::path& target) {
+                std::string error;
+                writeJpeg(target, draw(), error);
                 return error;
             }};
 }
@@ -77,6 +89,19 @@ std::vector<ArtJob> ArtGenerator::plan(const Content& content) {
             return paintWeapon(weaponModel(skin.objectGun), skinFinish(skin), kSkinWidth,
                                kSkinHeight);
         }));
+    }
+    for (const SkinEntry& skin : content.skins) {
+        jobs.push_back(jpegJob("textures/" + skin.texture + ".jpg",
+                               [skin] { return paintSkinTexture(skinFinish(skin)); }));
+    }
+    for (int gun = 0; gun <= kWeaponModelCount; ++gun) {
+        jobs.push_back({"models/gun_" + std::to_string(gun) + ".obj",
+                        [gun](const std::filesystem::path& target) {
+                            const std::string text = meshObjText(extrudeWeapon(weaponModel(gun)));
+                            std::string error;
+                            writeBytes(target, {text.begin(), text.end()}, error);
+                            return error;
+                        }});
     }
     for (size_t i = 0; i < content.cases.size(); ++i) {
         const CaseEntry& c = content.cases[i];

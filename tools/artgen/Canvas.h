@@ -40,7 +40,7 @@ enum class Blend { Over, Under };
 
 // Draws shapes given in design units into a supersampled picture.
 class Canvas {
-  public:
+public:
     Canvas(int width, int height, int supersample);
 
     // Output pixel = design * scale + offset.
@@ -67,7 +67,7 @@ class Canvas {
     int width() const { return width_; }
     int height() const { return height_; }
 
-  private:
+private:
     Vec2 toDesign(float sx, float sy) const;
 
     int width_;

@@ -10,7 +10,7 @@ namespace artgen {
 
 // A picture of premultiplied colours; drawing composites into it.
 class Image {
-  public:
+public:
     Image(int width, int height);
 
     int width() const { return width_; }
@@ -28,7 +28,7 @@ class Image {
     // Straight RGBA, 8 bits a channel, rows top to bottom.
     std::vector<std::uint8_t> toRgba8() const;
 
-  private:
+private:
     struct Pixel {
         float r = 0, g = 0, b = 0, a = 0;
     };

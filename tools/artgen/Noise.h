@@ -12,14 +12,14 @@ std::uint64_t hashMix(std::uint64_t a, std::uint64_t b);
 
 // Small deterministic generator (splitmix64), so the same name always gives the same picture.
 class Rng {
-  public:
+public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next();
     float uniform(float lo = 0, float hi = 1);
     int index(int count);
     bool chance(float p) { return uniform() < p; }
 
-  private:
+private:
     std::uint64_t state_;
 };
 

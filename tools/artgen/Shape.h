@@ -9,7 +9,7 @@ namespace artgen {
 // A 2D region given by a signed distance (negative inside): the union of the added
 // primitives minus the union of the cut ones. Built in design units, y pointing down.
 class Shape {
-  public:
+public:
     Shape& poly(std::vector<Vec2> points, float round = 0);
     Shape& rect(float x0, float y0, float x1, float y1, float round = 0);
     Shape& box(Vec2 center, Vec2 half, float round = 0, float angle = 0);
@@ -27,7 +27,7 @@ class Shape {
     const Box& bounds() const { return bounds_; }
     bool empty() const { return prims_.empty(); }
 
-  private:
+private:
     enum class Kind { Polygon, Box, Circle, Stroke };
     struct Primitive {
         Kind kind;

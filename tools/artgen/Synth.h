@@ -21,7 +21,7 @@ struct Timbre {
 // Mixes notes and noise bursts into one buffer. With wrap, whatever runs past the end carries
 // on from the start, so the buffer plays as a loop without a seam.
 class Mixer {
-  public:
+public:
     Mixer(float seconds, bool wrap);
 
     void note(float start, float freq, float length, float gain, const Timbre& timbre);
@@ -32,7 +32,7 @@ class Mixer {
     // The mix scaled so its loudest sample is peak.
     std::vector<float> finish(float peak) const;
 
-  private:
+private:
     void add(std::size_t index, float value);
     // Level of a sound at t seconds into it; the last few milliseconds fade to silence.
     static float envelope(const Timbre& timbre, float t, float length);

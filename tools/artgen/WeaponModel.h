@@ -17,7 +17,7 @@ struct WeaponPart {
 
 // A side view of one weapon, muzzle to the right, bore along y = 0, parts back to front.
 class WeaponModel {
-  public:
+public:
     Shape& part(Material material) {
         parts_.push_back({Shape{}, material});
         return parts_.back().shape;
@@ -28,7 +28,7 @@ class WeaponModel {
     void transformParts(size_t first, Vec2 offset, float scale);
     Box bounds() const;
 
-  private:
+private:
     std::vector<WeaponPart> parts_;
 };
 

@@ -14,13 +14,16 @@ int main(int argc, char** argv) {
     CLI::App app{"Append a skin to the Caseroll catalogue"};
     app.add_option("--catalogue", catalogue, "The catalogue file")->capture_default_str();
     app.add_option("--name", entry.name, "Display name, the same in both languages")->required();
-    app.add_option("--texture", entry.urlNameSkinsTexture, "Picture name on the web server, no extension");
+    app.add_option("--texture", entry.urlNameSkinsTexture,
+                   "Picture name on the web server, no extension");
     app.add_option("--sprite", entry.items, "Sprite of the picture (default: skins/<texture>)");
     app.add_option("--price", entry.itemsPricent, "Price in coins")->required();
-    app.add_option("--rarity", rarity, "1 Blue, 2 VioletBlue, 3 Purple, 4 Red, 5 Amber")->check(CLI::Range(0, 5));
+    app.add_option("--rarity", rarity, "1 Blue, 2 VioletBlue, 3 Purple, 4 Red, 5 Amber")
+        ->check(CLI::Range(0, 5));
     app.add_option("--gun", gun, "Weapon model, 1..34")->check(CLI::Range(0, 34));
     CLI11_PARSE(app, argc, argv);
-    if (entry.items.empty() && !entry.urlNameSkinsTexture.empty()) entry.items = "skins/" + entry.urlNameSkinsTexture;
+    if (entry.items.empty() && !entry.urlNameSkinsTexture.empty())
+        entry.items = "skins/" + entry.urlNameSkinsTexture;
     entry.color = static_cast<cr::ItemsParanetrs::ComponentType>(rarity);
     entry.objectGun = static_cast<cr::ItemsParanetrs::ObjectGun>(gun);
 

@@ -13,7 +13,7 @@ namespace cr {
 // in the order they come, so the later of a text field and its parsed form wins.
 template <class R>
 class RecordMap {
-  public:
+public:
     using Writer = std::function<Json(const R&)>;
     using Reader = std::function<bool(R&, const Json&)>;
 
@@ -48,7 +48,7 @@ class RecordMap {
         return Parsed<R>{std::move(record), {}};
     }
 
-  private:
+private:
     struct Entry {
         std::string name;
         Writer writer;

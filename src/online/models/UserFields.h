@@ -63,13 +63,7 @@ void AddInfo(RecordMap<R>& map) {
 
 template <class R>
 void AddStatistick(RecordMap<R>& map) {
-    map.Add("OpenCases", &IUserStatistick::OpenCases)
-        .Add("BettingRoulette", &IUserStatistick::BettingRoulette)
-        .Add("CreatedContracts", &IUserStatistick::CreatedContracts)
-        .Add("CreatedCraft", &IUserStatistick::CreatedCraft)
-        .Add("CreatedCase", &IUserStatistick::CreatedCase)
-        .Add("TimeInGame", &IUserStatistick::TimeInGame)
-        .Add("AchievementsReceived", &IUserStatistick::AchievementsReceived);
+    for (const auto& counter : kStatistickCounters) map.Add(counter.key, counter.field);
 }
 
 }  // namespace cr::user_fields

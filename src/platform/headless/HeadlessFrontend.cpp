@@ -6,7 +6,9 @@
 
 namespace cr {
 
-void HeadlessFrontend::Frame(double deltaTime) { scene_.Tick(deltaTime); }
+void HeadlessFrontend::Frame(double deltaTime) {
+    scene_.Tick(deltaTime);
+}
 
 void HeadlessFrontend::RunUntilQuit() {
     for (long n = 0; maxFrames_ < 0 || n < maxFrames_; ++n) {

@@ -22,7 +22,7 @@ struct HttpOptions {
 // The game's HTTP client. Requests run on one background thread owned by the client; each
 // result lands on the game thread through the main-thread queue, in the order they finish.
 class Http {
-  public:
+public:
     explicit Http(MainThreadQueue& queue, HttpOptions options = {});
     ~Http();
     Http(const Http&) = delete;
@@ -34,7 +34,7 @@ class Http {
     std::shared_ptr<HttpRequest> PostForm(std::string url, const FormFields& fields,
                                           HttpRequest::Callback callback = {});
 
-  private:
+private:
     struct Impl;
     std::shared_ptr<HttpRequest> Start(std::string method, std::string url, std::string body,
                                        std::string content_type, HttpRequest::Callback callback);

@@ -136,7 +136,7 @@ asio::awaitable<std::string> HttpExchange::RunOnce(const HttpCall& call, const U
     if (ec) co_return "cannot read the reply of " + url.Authority() + ": " + ec.message();
 
     auto& response = parser.get();
-    reply.status = response.result_int();
+    reply.status = static_cast<int>(response.result_int());  // three digits, as parsed
     reply.body = std::move(response.body());
     if (IsRedirect(reply.status)) location = std::string(response[http::field::location]);
     if (location.empty() && reply.status >= 400)

@@ -34,7 +34,7 @@ struct HttpReply {
 
 // One HTTP call on the I/O thread: connect, send, read, follow redirects, all under one deadline.
 class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
-  public:
+public:
     HttpExchange(boost::asio::any_io_executor executor,
                  std::shared_ptr<boost::asio::ssl::context> tls);
 
@@ -43,7 +43,7 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
     // Ends the call with the given error as soon as its current step returns. I/O thread only.
     void Cancel(std::string reason);
 
-  private:
+private:
     boost::asio::awaitable<std::string> RunOnce(const HttpCall& call, const Url& url,
                                                 HttpReply& reply, std::string& location);
 

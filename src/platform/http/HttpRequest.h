@@ -10,7 +10,7 @@ namespace cr {
 // The shared state of one HTTP request, read by game code on the game thread. A routine waits
 // with `co_await WaitUntil([&] { return request->done(); })`.
 class HttpRequest {
-  public:
+public:
     using Callback = std::function<void(const HttpRequest&)>;
 
     explicit HttpRequest(std::string url) : url_(std::move(url)) {}
@@ -32,7 +32,7 @@ class HttpRequest {
     // Called by Http on the game thread; the first call wins, later ones are ignored.
     void Complete(int status, std::string body, std::string error, const Callback& callback);
 
-  private:
+private:
     std::string url_;
     bool done_ = false;
     int status_ = 0;

@@ -10,7 +10,7 @@ namespace cr {
 
 // One background thread running an io_context until the owner goes away.
 class IoThread {
-  public:
+public:
     IoThread();
     ~IoThread();
     IoThread(const IoThread&) = delete;
@@ -21,7 +21,7 @@ class IoThread {
     // Stops the loop and joins the thread; work not yet finished is dropped. Idempotent.
     void Stop();
 
-  private:
+private:
     boost::asio::io_context context_{1};
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
     std::thread thread_;

@@ -21,7 +21,7 @@ namespace cr {
 // too, from the main-thread queue, one at a time, in the order the hub's messages arrived.
 // A connection is started once; after it has closed, make a new one.
 class HubConnection {
-  public:
+public:
     using Json = hub_arguments::Json;
 
     // The link defaults to the real one (negotiate, WebSocket, background thread).
@@ -57,7 +57,7 @@ class HubConnection {
     // How many handlers are registered, for every method together.
     std::size_t HandlerCount() const;
 
-  private:
+private:
     struct Core;
     // Empty on success, otherwise why the arguments did not fit.
     using Invoker = std::function<std::string(const Json& arguments)>;

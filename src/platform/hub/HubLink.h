@@ -13,7 +13,7 @@ namespace cr {
 // The transport under a HubConnection: the real one (HubSession) speaks negotiate, WebSocket and
 // the JSON hub protocol on a background thread; tests put a scripted hub in its place.
 class HubLink {
-  public:
+public:
     // Called in order, from any thread; nothing is reported after closed.
     struct Events {
         std::function<void(ConnectionState)> state;

@@ -11,9 +11,9 @@
 
 #include "platform/http/HttpExchange.h"
 #include "platform/http/IoThread.h"
-#include "platform/hub/HubProtocol.h"
 #include "platform/hub/HubSocket.h"
 #include "platform/hub/Negotiation.h"
+#include "signalr/HubProtocol.h"
 
 namespace cr {
 namespace asio = boost::asio;
@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::size_t kMaxNegotiateBytes = 64u << 10;
 constexpr std::size_t kMaxHandshakeBytes = 64u << 10;
+// The error of the completion that answers an invocation expecting a result: we return none.
+constexpr const char* kNoResult = "Client didn't provide a result.";
 
 // What the log says of a bad record: its size, never its text, which may carry credentials.
 std::string Size(std::string_view text) {
@@ -35,7 +37,7 @@ using Events = HubLink::Events;
 // One connection attempt and its life, on the I/O thread. Every step checks the phase after
 // each wait, because Stop or a time-out may have ended the session meanwhile.
 class Session : public std::enable_shared_from_this<Session> {
-  public:
+public:
     Session(asio::io_context& io, HubOptions options, Events events)
         : io_(io),
           options_(std::move(options)),
@@ -51,7 +53,7 @@ class Session : public std::enable_shared_from_this<Session> {
         asio::post(io_, [self = shared_from_this(), target = std::move(target),
                          arguments = std::move(arguments)] {
             if (self->phase_ == Phase::Connected)
-                self->Enqueue(hub_protocol::Invocation(target, arguments));
+                self->Enqueue(signalr::Invocation(target, arguments));
         });
     }
 
@@ -59,7 +61,7 @@ class Session : public std::enable_shared_from_this<Session> {
         asio::post(io_, [self = shared_from_this()] { self->Shutdown(); });
     }
 
-  private:
+private:
     enum class Phase { Idle, Starting, Connected, Closing, Finished };
 
     void Spawn(asio::awaitable<void> work) {
@@ -156,7 +158,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     asio::awaitable<std::string> Handshake(std::string& rest) {
-        const std::string request = hub_protocol::HandshakeRequest();
+        const std::string request = signalr::HandshakeRequestRecord();
         error_code ec = co_await socket_->Write(request);
         last_sent_ = Clock::now();
         if (ec) co_return "Sending the handshake failed: " + ec.message();
@@ -167,10 +169,11 @@ class Session : public std::enable_shared_from_this<Session> {
             if (ec)
                 co_return "The server disconnected before the handshake completed: " + ec.message();
             received += message;
-            std::size_t end = received.find(hub_protocol::kRecordSeparator);
+            std::size_t end = received.find(signalr::kRecordSeparator);
             if (end != std::string::npos) {
                 rest = received.substr(end + 1);
-                co_return hub_protocol::HandshakeError(std::string_view(received).substr(0, end));
+                co_return signalr::HandshakeResponseError(
+                    std::string_view(received).substr(0, end));
             }
             if (received.size() > kMaxHandshakeBytes)
                 co_return "The handshake response is too long.";
@@ -197,40 +200,42 @@ class Session : public std::enable_shared_from_this<Session> {
         }
     }
 
+    // A record never spans the frames of the hub: the end of a frame that is not a whole
+    // record is dropped.
     void HandleMessage(std::string_view message) {
-        std::size_t start = 0;
-        while (phase_ == Phase::Connected && start < message.size()) {
-            std::size_t end = message.find(hub_protocol::kRecordSeparator, start);
-            if (end == std::string_view::npos) {
-                Log("Ignored the end of a hub message that is not a whole record: " +
-                    Size(message.substr(start)));
-                return;
-            }
-            HandleRecord(message.substr(start, end - start));
-            start = end + 1;
+        signalr::RecordReader records;
+        records.Append(message);
+        while (phase_ == Phase::Connected) {
+            auto record = records.Next();
+            if (!record) break;
+            HandleRecord(*record);
+        }
+        if (phase_ == Phase::Connected && records.Pending() > 0) {
+            Log("Ignored the end of a hub message that is not a whole record: " +
+                std::to_string(records.Pending()) + " bytes");
         }
     }
 
     void HandleRecord(std::string_view record) {
-        hub_protocol::Message message = hub_protocol::Parse(record);
-        switch (message.kind) {
-            case hub_protocol::Message::Kind::Invocation:
-                if (message.invocation_id)
-                    Enqueue(hub_protocol::CompletionError(*message.invocation_id,
-                                                          hub_protocol::kNoResult));
-                events_.invocation(std::move(message.target), std::move(message.arguments));
+        std::string error;
+        auto message = signalr::ParseMessage(record, error);
+        if (!message) {
+            Log("Malformed message from the hub (" + error + "): " + Size(record));
+            return;
+        }
+        switch (static_cast<signalr::MessageType>(message->type)) {
+            case signalr::MessageType::Invocation:
+                if (message->invocationId)
+                    Enqueue(signalr::Completion(*message->invocationId, kNoResult));
+                events_.invocation(std::move(message->target), std::move(message->arguments));
                 break;
-            case hub_protocol::Message::Kind::Close:
-                BeginClose(message.error.empty()
-                               ? ""
-                               : "Server returned an error on close: " + message.error,
+            case signalr::MessageType::Close:
+                BeginClose(message->error && !message->error->empty()
+                               ? "Server returned an error on close: " + *message->error
+                               : "",
                            false);
                 break;
-            case hub_protocol::Message::Kind::Malformed:
-                Log("Malformed message from the hub (" + message.error + "): " + Size(record));
-                break;
-            case hub_protocol::Message::Kind::Ping:
-            case hub_protocol::Message::Kind::Ignored:
+            default:  // pings, completions, streams: nothing the game uses
                 break;
         }
     }
@@ -269,7 +274,7 @@ class Session : public std::enable_shared_from_this<Session> {
         closing_deadline_ = Clock::now() + options_.close_timeout;
         close_error_ = std::move(error);
         events_.state(ConnectionState::CloseInitiated);
-        if (send_close_message) outbox_.push_back(hub_protocol::Close());
+        if (send_close_message) outbox_.push_back(signalr::Close());
         if (!writing_) {
             writing_ = true;
             Spawn(Flush());
@@ -289,7 +294,7 @@ class Session : public std::enable_shared_from_this<Session> {
             keep_alive_.expires_at(last_sent_ + options_.keep_alive);
             co_await keep_alive_.async_wait(kNoThrow);
             if (phase_ == Phase::Connected && Clock::now() >= last_sent_ + options_.keep_alive)
-                Enqueue(hub_protocol::Ping());
+                Enqueue(signalr::Ping());
         }
     }
 
@@ -351,7 +356,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
 // Owns the I/O thread, so the session's work ends before the link goes away.
 class SessionLink final : public HubLink {
-  public:
+public:
     SessionLink(const HubOptions& options, Events events)
         : session_(std::make_shared<Session>(io_.Context(), options, std::move(events))) {}
     ~SessionLink() override {
@@ -365,7 +370,7 @@ class SessionLink final : public HubLink {
     }
     void Stop() override { session_->Stop(); }
 
-  private:
+private:
     IoThread io_;
     std::shared_ptr<Session> session_;
 };

@@ -15,7 +15,7 @@ namespace cr {
 // The WebSocket under a hub connection, plain or TLS, in text frames. One read and one write
 // may be in flight at a time. I/O thread only.
 class HubSocket {
-  public:
+public:
     HubSocket(boost::asio::any_io_executor executor, std::shared_ptr<boost::asio::ssl::context> tls,
               std::size_t max_message_bytes);
     ~HubSocket();
@@ -32,7 +32,7 @@ class HubSocket {
     // Why the server closed the socket: empty for a normal closure.
     std::string CloseReason() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -16,7 +16,7 @@ class UIGradient;
 // outlined rounded rectangles with soft one-pixel edges, and textured quads, turned and scaled
 // as the object is. Vertex colours carry the widget colour and its gradient.
 class Painter {
-  public:
+public:
     // The colour of a vertex: a base colour times the blend of the widget's gradient there.
     struct Fill {
         Color color{1, 1, 1, 1};
@@ -47,7 +47,7 @@ class Painter {
     float PixelScale(const Affine& toCanvas) const;
     SDL_Renderer* renderer() const { return renderer_; }
 
-  private:
+private:
     Affine ToPixels(const Affine& toCanvas) const;
     static bool Upright(const Affine& m);
     int CornerSegments(float radiusPixels) const;

@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/sdl/ControlShapes.h"
 #include "platform/sdl/SceneWalk.h"
 #include "platform/widgets/Button.h"
@@ -44,7 +45,7 @@ ScrollRect* ScrollOf(GameObject* hit) {
 }
 
 class HitFinder final : public SceneVisitor {
-  public:
+public:
     explicit HitFinder(Vec2 p) : p_(p) {}
     bool Enter(const WalkNode& node) override {
         if (!node.clip.Contains(p_)) return false;  // nor can anything inside it be hit
@@ -54,7 +55,7 @@ class HitFinder final : public SceneVisitor {
     }
     GameObject* hit = nullptr;
 
-  private:
+private:
     Vec2 p_;
 };
 
@@ -94,6 +95,7 @@ void PointerInput::Down(Vec2 p, double seconds) {
 
 void PointerInput::Move(Vec2 p, double seconds) {
     if (!down_) return;
+    scene_.services().input.PointerDragged(p.x - last_.x);
     if (slider_) {
         SlideTo(p);
     } else if (!dragging_ && scroll_ && (p - downAt_).Length() > kDragThreshold) {

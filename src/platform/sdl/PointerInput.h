@@ -21,7 +21,7 @@ class Toggle;
 // past a small distance inside a scroll view scrolls it instead, and glides on when let go;
 // sliders follow the pointer; a tap on an input field gives it the keyboard.
 class PointerInput {
-  public:
+public:
     // How far a press may wander before it becomes a drag, in layout units.
     static constexpr float kDragThreshold = 24;
     // Layout units one notch of the mouse wheel scrolls.
@@ -51,7 +51,7 @@ class PointerInput {
     InputField* focused() const { return focused_.get(); }
     bool pointerDown() const { return down_; }
 
-  private:
+private:
     void Focus(InputField* field);
     void SlideTo(Vec2 p);
     Vec2 ToLocal(const GameObject& object, Vec2 p, bool vector = false) const;

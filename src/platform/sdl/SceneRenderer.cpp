@@ -6,7 +6,9 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/model3d/MeshRenderer.h"
 #include "platform/sdl/ControlShapes.h"
+#include "platform/sdl/ModelView.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/widgets/Button.h"
@@ -57,6 +59,7 @@ bool SceneRenderer::Enter(const WalkNode& node) {
     const Slider* slider = nullptr;
     const Toggle* toggle = nullptr;
     const InputField* field = nullptr;
+    const MeshRenderer* model = nullptr;
     for (auto& c : node.object.components()) {
         if (!c->enabled()) continue;
         Component* p = c.get();
@@ -74,6 +77,12 @@ bool SceneRenderer::Enter(const WalkNode& node) {
             toggle = o;
         else if (auto* f = dynamic_cast<InputField*>(p))
             field = f;
+        else if (auto* m = dynamic_cast<MeshRenderer*>(p))
+            model = m;
+    }
+    if (model && models_) {
+        painter_.SetClip(node.clip);
+        models_->Draw(node, *model, painter_);
     }
     if (button && button->targetGraphic && button->targetGraphic.get() != image)
         tints_.push_back({&node.object, button->targetGraphic.get(), button});
@@ -125,6 +134,14 @@ void SceneRenderer::DrawImage(const WalkNode& node, const Image& image, const Bu
     if (image.outlineWidth > 0 && image.outlineColor.a > 0)
         painter_.Outline(node.toCanvas, node.local, image.cornerRadius, image.outlineWidth,
                          {image.outlineColor * tint});
+    if (button && button->focused) {
+        // The keyboard's focus: a light ring just outside the control, clear on any fill.
+        constexpr float kRing = 5;
+        const Rect& own = node.local;
+        const Rect ring{own.x - 2 * kRing, own.y - 2 * kRing, own.w + 4 * kRing, own.h + 4 * kRing};
+        painter_.Outline(node.toCanvas, ring, image.cornerRadius + 2 * kRing, kRing,
+                         {Color::Hex(0xF2F4F8)});
+    }
 }
 
 // Text is set at the window's scale and drawn one pixel per texel when upright; a turned or

@@ -11,6 +11,8 @@ class Button;
 class GameObject;
 class Image;
 class InputField;
+class MeshRenderer;
+class ModelView;
 class Scene;
 class Slider;
 class SpriteCache;
@@ -23,11 +25,13 @@ class UIGradient;
 // (slider, toggle, input field), then text. Objects outside the visible part of their scroll
 // view are neither drawn nor laid out.
 class SceneRenderer final : public SceneVisitor {
-  public:
+public:
     SceneRenderer(Painter& painter, SpriteCache& sprites, TextCache& texts)
         : painter_(painter), sprites_(sprites), texts_(texts) {}
 
     void Draw(Scene& scene);
+    // Where 3D models are drawn; without one they are skipped.
+    void SetModelView(ModelView* models) { models_ = models; }
     // Objects whose widgets were drawn in the last Draw.
     long drawnObjects() const { return drawn_; }
     // Objects the last Draw placed on the canvas, drawn or not.
@@ -36,7 +40,7 @@ class SceneRenderer final : public SceneVisitor {
     bool Enter(const WalkNode& node) override;
     void Leave(const WalkNode& node) override;
 
-  private:
+private:
     void DrawImage(const WalkNode& node, const Image& image, const Button* button,
                    const UIGradient* gradient);
     void DrawText(const WalkNode& node, const Text& text, const UIGradient* gradient);
@@ -54,6 +58,7 @@ class SceneRenderer final : public SceneVisitor {
 
     Painter& painter_;
     SpriteCache& sprites_;
+    ModelView* models_ = nullptr;
     std::vector<TintSource> tints_;
     TextCache& texts_;
     double time_ = 0;

@@ -25,7 +25,7 @@ struct WalkNode {
 };
 
 class SceneVisitor {
-  public:
+public:
     virtual ~SceneVisitor() = default;
     // Called parent first; false skips the object's children.
     virtual bool Enter(const WalkNode& node) = 0;
@@ -38,11 +38,11 @@ class SceneVisitor {
 // layout arranges the content, its items run top to bottom, so the walk finds the first one in
 // view by bisection and stops after the last: a list of thousands costs only what shows.
 class SceneWalk {
-  public:
+public:
     // Returns how many objects the walk placed on the canvas (visited or culled).
     static long Run(Scene& scene, SceneVisitor& visitor, Rect clip);
 
-  private:
+private:
     struct Frame {
         const Affine& toCanvas;
         Vec2 size, pivot;

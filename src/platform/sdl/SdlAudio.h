@@ -16,7 +16,7 @@ class Log;
 // Sound through SDL_mixer: clip "sounds/click" is <art>/sounds/click.wav (or .ogg), loaded once.
 // Without an audio device, or for a clip that cannot be read, every call is silent and harmless.
 class SdlAudio final : public AudioDevice {
-  public:
+public:
     SdlAudio(std::filesystem::path artDir, Log& log);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -29,7 +29,7 @@ class SdlAudio final : public AudioDevice {
 
     bool open() const { return open_; }
 
-  private:
+private:
     static constexpr int kChannels = 32;
     Mix_Chunk* Clip(const std::string& name);
     // The mixer channel still playing `voice`, or -1 once it ended or the channel was reused.

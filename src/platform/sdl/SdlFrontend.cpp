@@ -8,6 +8,7 @@
 
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/sdl/ModelView.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -93,8 +94,10 @@ SdlFrontend::SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* rendere
     painter_ = std::make_unique<Painter>(renderer_);
     painter_->SetShapeCache(shapes_.get());
     sceneRenderer_ = std::make_unique<SceneRenderer>(*painter_, *sprites_, *texts_);
+    models_ = std::make_unique<ModelView>(renderer_, options.artDir, services.log);
+    sceneRenderer_->SetModelView(models_.get());
     pointer_ = std::make_unique<PointerInput>(scene_);
-    input_ = std::make_unique<WindowInput>(window_, *pointer_);
+    input_ = std::make_unique<WindowInput>(window_, *pointer_, scene_);
     // Desktop SDL starts with text input on; it belongs to a focused field only.
     SDL_StopTextInput();
     services.SetAudio(std::make_unique<SdlAudio>(options.artDir, services.log));
@@ -112,6 +115,7 @@ SdlFrontend::~SdlFrontend() {
     input_.reset();
     pointer_.reset();
     sceneRenderer_.reset();
+    models_.reset();
     painter_.reset();
     shapes_.reset();
     texts_.reset();

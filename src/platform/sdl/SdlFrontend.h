@@ -11,6 +11,7 @@
 
 namespace cr {
 
+class ModelView;
 class Painter;
 class PointerInput;
 class SceneRenderer;
@@ -33,7 +34,7 @@ struct SdlOptions {
 // 1080 × 1920 canvas is scaled to fit and letter-boxed; mouse, touch and keyboard drive the
 // scene; SDL_mixer plays its sounds (installed as the scene's audio device).
 class SdlFrontend final : public Frontend {
-  public:
+public:
     // Opens the window; null with `error` set when there is no display or no renderer.
     static std::unique_ptr<SdlFrontend> Open(Scene& scene, const SdlOptions& options,
                                              std::string& error);
@@ -55,7 +56,7 @@ class SdlFrontend final : public Frontend {
     long shapesRendered() const;
     SDL_Window* window() const { return window_; }
 
-  private:
+private:
     SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* renderer,
                 const SdlOptions& options);
     void Render();
@@ -70,6 +71,7 @@ class SdlFrontend final : public Frontend {
     std::unique_ptr<ShapeCache> shapes_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
+    std::unique_ptr<ModelView> models_;
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<WindowInput> input_;
 };

@@ -16,7 +16,7 @@ class UIGradient;
 // the software renderer. Plain shapes are white and tinted as they are drawn, so every card of
 // one size shares one picture; a gradient's picture carries its colours.
 class ShapeCache {
-  public:
+public:
     // A picture and where it lands: the shape's rectangle grown by the soft edge, in the
     // shape's local units.
     struct Placed {
@@ -49,7 +49,7 @@ class ShapeCache {
 
     static constexpr int kLargestSide = 4096;
 
-  private:
+private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;

@@ -15,7 +15,7 @@ class Log;
 // is missing or damaged reads as absent, so the caller draws a stand-in; the first one is logged
 // as a warning, the rest only in the debug log.
 class SpriteCache {
-  public:
+public:
     struct Sprite {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -37,7 +37,7 @@ class SpriteCache {
     // sheets/status. Null when missing.
     const Sheet* GetSheet(const std::string& sheetName);
 
-  private:
+private:
     // The file a sprite name stands for; empty for a name that leaves the art folder.
     std::filesystem::path PathOf(const std::string& name) const;
     SDL_Surface* LoadSurface(const std::string& name);

@@ -48,7 +48,7 @@ struct TextPicture {
 // Text pictures by content and style, set once and kept while they are used: drawing the same
 // label again costs one copy, and a picture not drawn for a few seconds is let go.
 class TextCache {
-  public:
+public:
     struct Fonts {
         std::filesystem::path regular;
         std::filesystem::path bold;
@@ -69,7 +69,7 @@ class TextCache {
     // Pictures set so far (for checking that nothing is set again every frame).
     long rendered() const { return rendered_; }
 
-  private:
+private:
     struct Entry {
         TextPicture picture;
         Color builtWith{};

@@ -15,7 +15,7 @@ namespace cr {
 // that breaks between characters), '\n' starts a new line, and spaces at a wrapped line's ends
 // are dropped. Widths are in pixels.
 class TextLayout {
-  public:
+public:
     struct Piece {
         const RichRun* run = nullptr;  // the text run or sprite it comes from
         std::string text;              // for text pieces
@@ -32,7 +32,7 @@ class TextLayout {
     const std::vector<Line>& lines() const { return lines_; }
     int width() const { return width_; }
 
-  private:
+private:
     void AddText(const RichRun& run, std::string_view text);
     void AddWord(const RichRun& run, std::string_view word);
     void Append(const RichRun& run, std::string_view text, int width);

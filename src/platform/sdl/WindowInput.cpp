@@ -105,8 +105,19 @@ void WindowInput::Key(const SDL_KeyboardEvent& key) {
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
+            if (pointer_.focused())
+                pointer_.Submit();
+            else
+                focus_.Press();
+            break;
         case SDLK_ESCAPE:
-            pointer_.Submit();
+            if (pointer_.focused())
+                pointer_.Submit();
+            else
+                focus_.Escape();
+            break;
+        case SDLK_TAB:
+            if (!pointer_.focused()) focus_.Next((key.keysym.mod & KMOD_SHIFT) != 0);
             break;
         case SDLK_v:
             if ((key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) && SDL_HasClipboardText()) {

@@ -8,7 +8,9 @@ const T* MapPrefs::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-bool MapPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MapPrefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 int MapPrefs::GetInt(std::string_view key, int fallback) const {
     auto* v = Find<int>(key);
@@ -36,21 +38,36 @@ void MapPrefs::Set(std::string_view key, Value value) {
         values_.emplace(std::string(key), std::move(value));
     else
         it->second = std::move(value);
-    Persist();
+    Changed();
+}
+
+void MapPrefs::Changed() {
+    unwritten_ = true;
+    if (openChanges_ == 0) unwritten_ = !Persist();
+}
+
+bool MapPrefs::EndChanges() {
+    if (openChanges_ > 0 && --openChanges_ == 0 && unwritten_) unwritten_ = !Persist();
+    return !unwritten_;
 }
 
 void MapPrefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Persist();
+    Changed();
 }
 
 nlohmann::json MapPrefs::ToJson() const {
     static constexpr const char* kTypes[] = {"int", "float", "string", "bool"};
     auto json = nlohmann::json::object();
-    for (auto& [key, value] : values_)
-        std::visit([&](auto& v) { json[key] = {kTypes[value.index()], v}; }, value);
+    // A pair, not a structured binding: clang before 16 cannot capture bindings in a lambda.
+    for (auto& entry : values_)
+        std::visit(
+            [&](auto& v) {
+                json[entry.first] = {kTypes[entry.second.index()], v};
+            },
+            entry.second);
     return json;
 }
 
@@ -71,7 +88,8 @@ std::string MapPrefs::FromJson(const nlohmann::json& json) {
         else if (type == "bool" && v.is_boolean())
             loaded.emplace(key, v.get<bool>());
         else
-            return "entry \"" + key + "\" has a value that does not match its type \"" + type + "\"";
+            return "entry \"" + key + "\" has a value that does not match its type \"" + type +
+                   "\"";
     }
     values_ = std::move(loaded);
     return {};

@@ -29,9 +29,13 @@ public:
     }
     void SetBool(std::string_view key, bool value) override { Set(key, value); }
     void DeleteKey(std::string_view key) override;
+    void BeginChanges() override { ++openChanges_; }
+    bool EndChanges() override;
+    bool saved() const override { return !unwritten_ || openChanges_ > 0; }
 
 protected:
-    virtual void Persist() {}
+    // Writes the whole map; false when that failed.
+    virtual bool Persist() { return true; }
     // The map as JSON ({"key": ["int", 3], ...}) and back; a malformed entry is an error.
     nlohmann::json ToJson() const;
     // Returns an error text, or empty on success (the map is then replaced).
@@ -39,6 +43,9 @@ protected:
 
 private:
     void Set(std::string_view key, Value value);
+    void Changed();
+    int openChanges_ = 0;
+    bool unwritten_ = false;
     template <class T>
     const T* Find(std::string_view key) const;
     std::map<std::string, Value, std::less<>> values_;

@@ -21,7 +21,8 @@ void Animator::Update() {
 void Animator::Step(double dt) {
     const State& state = states_.at(current_);
     elapsed_ += dt;
-    float progress = state.duration <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed_ / state.duration));
+    float progress =
+        state.duration <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed_ / state.duration));
     if (state.apply) state.apply(gameObject(), progress);
     if (progress < 1) return;
     current_.clear();

@@ -22,7 +22,9 @@ void AudioSource::Stop() {
     voice_ = -1;
 }
 
-bool AudioSource::isPlaying() const { return voice_ >= 0 && services().audio().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ >= 0 && services().audio().IsPlaying(voice_);
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);

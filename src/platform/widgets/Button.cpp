@@ -18,7 +18,9 @@ bool Button::Click() {
     return true;
 }
 
-Text* Button::Label() const { return gameObject().GetComponentInChildren<Text>(); }
+Text* Button::Label() const {
+    return gameObject().GetComponentInChildren<Text>();
+}
 
 Image* Button::TargetImage() const {
     return targetGraphic ? targetGraphic.get() : gameObject().GetComponent<Image>();

@@ -32,6 +32,7 @@ public:
 
     bool interactable = true;
     bool pressed = false;  // held down right now (set by the back end)
+    bool focused = false;  // the keyboard's focus is on it (drawn with a ring)
     Color normalTint{1, 1, 1, 1};
     Color pressedTint{0.82f, 0.82f, 0.82f, 1};
     Color disabledTint{0.55f, 0.55f, 0.6f, 0.7f};

@@ -17,7 +17,9 @@ void InputField::SetText(std::string text) {
     for (auto& f : listeners) f(text_);
 }
 
-void InputField::Type(std::string_view utf8) { SetText(text_ + std::string(utf8)); }
+void InputField::Type(std::string_view utf8) {
+    SetText(text_ + std::string(utf8));
+}
 
 void InputField::Backspace() {
     if (text_.empty()) return;

@@ -22,6 +22,8 @@ void Slider::SetValue(float v) {
     for (auto& f : listeners) f(value_);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+}
 
 }  // namespace cr

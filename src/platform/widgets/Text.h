@@ -7,7 +7,17 @@
 
 namespace cr {
 
-enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+enum class TextAlign {
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight
+};
 
 // A text label. With `richText`, the text may carry <color=...>...</color> and
 // <sprite index=N> / <sprite="Sheet" index=N> tags (see RichText.h); other tags show as text.

@@ -33,7 +33,15 @@ HttpOptions Trusting(const std::string& root_pem) {
     return options;
 }
 
+// A body of many reads, each byte telling where it is.
+std::string LargeBody() {
+    std::string body(300000, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 + i / 251);
+    return body;
+}
+
 TestResponse Route(const TestRequest& request) {
+    if (request.target == "/large") return {200, LargeBody(), {}, {}};
     if (request.target == "/text") return {200, "hello", {{"Content-Type", "text/plain"}}, {}};
     if (request.target == "/bytes") return {200, std::string("\xFF\x00\xD8", 3), {}, {}};
     if (request.target == "/a") return {302, "", {{"Location", "/b?from=a"}}, {}};
@@ -46,7 +54,7 @@ TestResponse Route(const TestRequest& request) {
 }
 
 class HttpTest : public ::testing::Test {
-  protected:
+protected:
     HttpTest() { server.OnHttp(Route); }
 
     std::shared_ptr<HttpRequest> Fetch(Http& http, const std::string& path) {
@@ -84,6 +92,13 @@ TEST_F(HttpTest, GetDeliversTextBytesAndStatusOnTheGameThread) {
     EXPECT_EQ(missing->status(), 404);
     EXPECT_EQ(missing->text(), "nope");
     EXPECT_EQ(missing->error(), "HTTP 404 Not Found");
+}
+
+TEST_F(HttpTest, ALargeBodyArrivesWhole) {
+    Http http(queue);
+    auto large = Fetch(http, "/large");
+    EXPECT_TRUE(large->ok());
+    EXPECT_TRUE(large->text() == LargeBody()) << "the body differs from what was sent";
 }
 
 TEST_F(HttpTest, PostFormSendsEncodedFields) {
@@ -147,7 +162,7 @@ TEST_F(HttpTest, ShuttingDownFinishesRequestsInFlight) {
 }
 
 class HttpsTest : public ::testing::Test {
-  protected:
+protected:
     MainThreadQueue queue;
 };
 

@@ -52,12 +52,13 @@ struct Score {
     static ScoreResult FromJson(const Json& json) {
         if (!json.is_object() || !json.contains("Points") || !json["Points"].is_number_integer())
             return {nullptr, "not a score"};
-        return {std::make_shared<Score>(json.value("Name", ""), json["Points"].get<int>()), {}};
+        return {std::make_shared<Score>(Score{json.value("Name", ""), json["Points"].get<int>()}),
+                {}};
     }
 };
 
 class HubConnectionTest : public ::testing::Test {
-  protected:
+protected:
     HubConnectionTest() {
         server.OnHttp(NegotiateV1);
         options.url = server.Url("/hub");

@@ -51,7 +51,7 @@ TestRequest ToTestRequest(const http::request<http::string_body>& request) {
 template <class Stream>
 class WebSocketImpl : public TestSocket,
                       public std::enable_shared_from_this<WebSocketImpl<Stream>> {
-  public:
+public:
     explicit WebSocketImpl(Stream stream) : ws_(std::move(stream)) {}
 
     // Accepts the upgrade, then hands the socket to the test (a frame written before the accept
@@ -123,7 +123,7 @@ class WebSocketImpl : public TestSocket,
         return client_close_code_;
     }
 
-  private:
+private:
     // Runs a step on the server thread and waits for it, so tests read top to bottom.
     template <class Step>
     void OnServer(Step step) {
@@ -194,6 +194,7 @@ struct TestServer::Impl {
     asio::awaitable<void> Serve(Stream stream, http::request<http::string_body> request,
                                 TestRequest seen) {
         if (!websocket::is_upgrade(request)) {
+            // NOLINTNEXTLINE(bugprone-use-after-move): clang-tidy 14 misreads the coroutine
             co_await Answer(stream, seen);
             co_return;
         }

@@ -35,7 +35,7 @@ struct TestResponse {
 
 // One accepted WebSocket (the client's side of a hub connection).
 class TestSocket {
-  public:
+public:
     virtual ~TestSocket() = default;
     // The next message the client sent, or nothing once the timeout passes or the socket closed.
     virtual std::optional<std::string> Receive(std::chrono::milliseconds timeout = 5s) = 0;
@@ -56,7 +56,7 @@ class TestSocket {
 };
 
 class TestServer {
-  public:
+public:
     using Handler = std::function<TestResponse(const TestRequest&)>;
 
     // With a certificate and key (PEM) every connection speaks TLS.
@@ -74,7 +74,7 @@ class TestServer {
     // The next WebSocket a client opened, or nullptr after the timeout.
     std::shared_ptr<TestSocket> AcceptSocket(std::chrono::milliseconds timeout = 5s);
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -26,7 +26,7 @@ constexpr Vec2 kToggle{200, 200};
 constexpr Vec2 kField{700, 200};
 
 class PointerInputTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<Services> services = Services::InMemory();
     Scene scene{*services};
     PointerInput pointer{scene};

@@ -55,7 +55,7 @@ void WriteSheet(const std::filesystem::path& dir, const std::string& name,
 }
 
 class SceneDrawTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         TTF_Init();
         IMG_Init(IMG_INIT_PNG);

@@ -29,7 +29,7 @@ void WriteWav(const std::filesystem::path& file, std::uint32_t samples) {
 }
 
 class SdlAudioTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path art = std::filesystem::path(CASEROLL_BINARY_DIR) / "test-art" /
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     Log log;

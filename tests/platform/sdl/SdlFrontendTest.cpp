@@ -19,7 +19,7 @@ namespace cr {
 namespace {
 
 class SdlFrontendTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<Services> services = Services::InMemory();
     Scene scene{*services};
     std::unique_ptr<SdlFrontend> frontend;

@@ -1,0 +1,295 @@
+#include "cluster/RedisBackplane.h"
+
+#include <hiredis/hiredis.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+#include "log/Log.h"
+
+namespace cr::hub {
+namespace {
+
+constexpr const char* kChannel = "caseroll:hub";
+constexpr const char* kNodes = "caseroll:nodes";  // node id by the time of its last heartbeat
+constexpr const char* kOnlinePrefix = "caseroll:online:";
+constexpr auto kHeartbeat = std::chrono::seconds(1);
+// A node silent this long (killed, cut off) no longer counts.
+constexpr auto kNodeLifetime = std::chrono::seconds(5);
+constexpr auto kFirstPause = std::chrono::milliseconds(100);
+constexpr auto kLongestPause = std::chrono::seconds(2);
+// Past this a slow Redis loses messages rather than the hub its memory.
+constexpr std::size_t kMaxQueued = 100'000;
+
+struct ReplyDeleter {
+    void operator()(redisReply* reply) const { freeReplyObject(reply); }
+};
+using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
+
+Reply Command(redisContext& redis, const std::vector<std::string>& words) {
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+    for (const auto& word : words) {
+        argv.push_back(word.data());
+        lengths.push_back(word.size());
+    }
+    return Reply(static_cast<redisReply*>(
+        redisCommandArgv(&redis, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+}
+
+bool Fine(const Reply& reply) {
+    return reply && reply->type != REDIS_REPLY_ERROR;
+}
+
+std::string RandomNodeId() {
+    std::random_device random;
+    std::uniform_int_distribution<unsigned long long> pick;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", pick(random));
+    return text;
+}
+
+std::int64_t UnixMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+RedisBackplane::RedisBackplane(const std::string& url, Deliver deliver, LocalUsers localUsers)
+    : url_(url),
+      node_(RandomNodeId()),
+      deliver_(std::move(deliver)),
+      localUsers_(std::move(localUsers)) {
+    const std::string scheme = "redis://";
+    std::string rest = url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : "";
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    const auto colon = rest.rfind(':');
+    host_ = rest.substr(0, colon);
+    port_ = 6379;
+    if (colon != std::string::npos) {
+        const std::string port = rest.substr(colon + 1);
+        port_ = port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)
+                    ? 0
+                    : std::stoi(port);
+    }
+    if (host_.empty() || port_ <= 0 || port_ > 65535 ||
+        host_.find_first_of("/@?") != std::string::npos) {
+        throw std::invalid_argument("unsupported backplane \"" + url +
+                                    "\" (expected redis://HOST:PORT)");
+    }
+    publisherThread_ = std::thread([this] { RunPublisher(); });
+    subscriberThread_ = std::thread([this] { RunSubscriber(); });
+}
+
+RedisBackplane::~RedisBackplane() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        // Wakes the subscriber from its read.
+        if (subscriber_) ::shutdown(subscriber_->fd, SHUT_RDWR);
+    }
+    wake_.notify_all();
+    publisherThread_.join();
+    subscriberThread_.join();
+}
+
+void RedisBackplane::Publish(const Json& message) {
+    if (!publisherUp_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.size() >= kMaxQueued) return;
+        queue_.push_back(node_ + " " + message.dump());
+    }
+    wake_.notify_all();
+}
+
+std::optional<int> RedisBackplane::OnlineUsers() const {
+    const int users = clusterUsers_;
+    if (!Up() || users < 0) return std::nullopt;
+    return users;
+}
+
+redisContext* RedisBackplane::Connect(std::string& why) const {
+    redisContext* redis = redisConnectWithTimeout(host_.c_str(), port_, timeval{1, 0});
+    if (!redis || redis->err) {
+        why = redis ? redis->errstr : "out of memory";
+        redisFree(redis);
+        return nullptr;
+    }
+    redisEnableKeepAlive(redis);
+    return redis;
+}
+
+void RedisBackplane::SetLink(std::atomic<bool>& link, bool up, const std::string& why) {
+    std::lock_guard lock(mutex_);
+    link = up;
+    if (stopping_) return;
+    if (!up && !loggedDown_) {
+        loggedDown_ = true;
+        Log::Error("backplane " + url_ + " unreachable (" + why +
+                   "): delivering to this node's connections only until it is back");
+    } else if (up && Up()) {
+        if (loggedDown_) {
+            Log::Info("backplane " + url_ + " reachable again: delivering to every node");
+        } else if (!everUp_) {
+            Log::Info("backplane " + url_ + " joined as node " + node_);
+        }
+        loggedDown_ = false;
+        everUp_ = true;
+    }
+}
+
+void RedisBackplane::Pause(std::chrono::milliseconds pause) {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, pause, [this] { return stopping_.load(); });
+}
+
+void RedisBackplane::RunPublisher() {
+    redisContext* redis = nullptr;
+    auto pause = kFirstPause;
+    auto nextBeat = Clock::now();
+    while (!stopping_) {
+        if (!redis) {
+            std::string why;
+            redis = Connect(why);
+            if (!redis) {
+                SetLink(publisherUp_, false, why);
+                Pause(pause);
+                pause = std::min<std::chrono::milliseconds>(pause * 2, kLongestPause);
+                continue;
+            }
+            redisSetTimeout(redis, timeval{2, 0});
+            pause = kFirstPause;
+            nextBeat = Clock::now();
+            SetLink(publisherUp_, true, "");
+        }
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait_until(lock, nextBeat, [this] { return stopping_ || !queue_.empty(); });
+        }
+        bool fine = PublishQueued(*redis);
+        if (fine && Clock::now() >= nextBeat) {
+            fine = Heartbeat(*redis);
+            nextBeat = Clock::now() + kHeartbeat;
+        }
+        if (!fine) {
+            redisFree(redis);
+            redis = nullptr;
+            clusterUsers_ = -1;
+            SetLink(publisherUp_, false, "link lost");
+            std::lock_guard lock(mutex_);
+            queue_.clear();  // delivered here already; the other nodes cannot be reached
+        }
+    }
+    if (redis) {
+        // Leaves the count at once instead of after the node's lifetime.
+        Command(*redis, {"DEL", kOnlinePrefix + node_});
+        Command(*redis, {"ZREM", kNodes, node_});
+        redisFree(redis);
+    }
+}
+
+bool RedisBackplane::PublishQueued(redisContext& redis) {
+    std::deque<std::string> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(queue_);
+    }
+    if (batch.empty()) return true;
+    // Pipelined: all commands go out before the first answer is read.
+    for (const auto& payload : batch) {
+        if (redisAppendCommand(&redis, "PUBLISH %s %b", kChannel, payload.data(), payload.size()) !=
+            REDIS_OK) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        void* raw = nullptr;
+        if (redisGetReply(&redis, &raw) != REDIS_OK) return false;
+        freeReplyObject(raw);
+    }
+    return true;
+}
+
+bool RedisBackplane::Heartbeat(redisContext& redis) {
+    const std::string key = kOnlinePrefix + node_;
+    const std::int64_t now = UnixMillis();
+    const auto lifetime = std::chrono::duration_cast<std::chrono::milliseconds>(kNodeLifetime);
+    std::vector<std::string> add{"SADD", key};
+    for (int user : localUsers_()) add.push_back(std::to_string(user));
+
+    if (!Fine(Command(redis, {"MULTI"}))) return false;
+    Command(redis, {"DEL", key});
+    if (add.size() > 2) Command(redis, add);
+    Command(redis, {"PEXPIRE", key, std::to_string(lifetime.count())});
+    Command(redis, {"ZADD", kNodes, std::to_string(now), node_});
+    Command(redis, {"ZREMRANGEBYSCORE", kNodes, "-inf", std::to_string(now - lifetime.count())});
+    if (!Fine(Command(redis, {"EXEC"}))) return false;
+
+    Reply nodes = Command(redis, {"ZRANGE", kNodes, "0", "-1"});
+    if (!Fine(nodes) || nodes->type != REDIS_REPLY_ARRAY) return false;
+    std::vector<std::string> onlineKeys{"SUNION"};
+    for (std::size_t i = 0; i < nodes->elements; ++i) {
+        onlineKeys.push_back(kOnlinePrefix +
+                             std::string(nodes->element[i]->str, nodes->element[i]->len));
+    }
+    Reply users = Command(redis, onlineKeys);
+    if (!Fine(users) || users->type != REDIS_REPLY_ARRAY) return false;
+    clusterUsers_ = static_cast<int>(users->elements);
+    return true;
+}
+
+void RedisBackplane::RunSubscriber() {
+    auto pause = kFirstPause;
+    while (!stopping_) {
+        std::string why = "link lost";
+        redisContext* redis = Connect(why);
+        if (!redis) {
+            SetLink(subscriberUp_, false, why);
+            Pause(pause);
+            pause = std::min<std::chrono::milliseconds>(pause * 2, kLongestPause);
+            continue;
+        }
+        if (Fine(Command(*redis, {"SUBSCRIBE", kChannel}))) {
+            bool subscribed = false;
+            {
+                std::lock_guard lock(mutex_);
+                subscribed = !stopping_;
+                if (subscribed) subscriber_ = redis;
+            }
+            if (subscribed) {
+                pause = kFirstPause;
+                SetLink(subscriberUp_, true, "");
+                void* raw = nullptr;
+                while (redisGetReply(redis, &raw) == REDIS_OK) {
+                    Reply reply(static_cast<redisReply*>(raw));
+                    // ["message", channel, payload]
+                    if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 3 &&
+                        reply->element[2]->type == REDIS_REPLY_STRING) {
+                        Receive(std::string(reply->element[2]->str, reply->element[2]->len));
+                    }
+                }
+                std::lock_guard lock(mutex_);
+                subscriber_ = nullptr;
+            }
+        }
+        redisFree(redis);
+        SetLink(subscriberUp_, false, "link lost");
+    }
+}
+
+void RedisBackplane::Receive(const std::string& payload) const {
+    const auto space = payload.find(' ');
+    if (space == std::string::npos || payload.compare(0, space, node_) == 0) return;
+    Json message = Json::parse(payload.begin() + static_cast<std::ptrdiff_t>(space) + 1,
+                               payload.end(), nullptr, false);
+    if (message.is_discarded()) return;
+    deliver_(message);
+}
+
+}  // namespace cr::hub

@@ -1,0 +1,171 @@
+// Two hubs on one store joined by a real Redis: what one node sends to players reaches the
+// players of the other, and a Redis outage leaves each node serving its own.
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "HubFixture.h"
+#include "RedisServer.h"
+#include "app/ModeratorCommand.h"
+
+namespace cr::hub::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Node A is the fixture's hub; node B a second hub on the same store and backplane. Anna and
+// Alex are on A, Boris on B.
+class ClusterTest : public HubFixture {
+protected:
+    void SetUp() override {
+        if (auto why = RedisServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+        redisDir_ = fs::temp_directory_path() /
+                    ("redis-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(redisDir_);
+        redis_ = std::make_unique<RedisServer>(redisDir_);
+        HubFixture::SetUp();
+        if (IsSkipped()) return;
+        nodeB_ = std::make_unique<HubService>(options_);
+        WaitHealthy(true);
+        anna_ = Connect();
+        alex_ = Connect();
+        boris_ = std::make_unique<HubTestClient>(nodeB_->Port());
+        annaUser_ = Register(*anna_, "anna@example.com", "Anna");
+        alexUser_ = Register(*alex_, "alex@example.com", "Alex");
+        borisUser_ = Register(*boris_, "boris@example.com", "Boris");
+    }
+    void TearDown() override {
+        anna_.reset();
+        alex_.reset();
+        boris_.reset();
+        nodeB_.reset();
+        HubFixture::TearDown();
+        redis_.reset();
+        std::error_code ec;
+        fs::remove_all(redisDir_, ec);
+    }
+    void Adjust(HubOptions& options) override {
+        options.redis = redis_->Url();
+        options.clusterSecretFile = (dir_ / "cluster-secret").string();
+        std::ofstream(options.clusterSecretFile) << "a secret the nodes share, long enough\n";
+    }
+
+    // Until both nodes' /healthz says so.
+    void WaitHealthy(bool healthy) {
+        const int wanted = healthy ? 200 : 503;
+        for (int i = 0; i < 100; ++i) {
+            if (HttpStatus(hub_->Port(), "/healthz") == wanted &&
+                HttpStatus(nodeB_->Port(), "/healthz") == wanted) {
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        FAIL() << "the nodes did not become " << (healthy ? "healthy" : "unhealthy");
+    }
+    void Say(HubTestClient& client, const Json& user, const std::string& text) {
+        now_ += 10;  // past the flood limit
+        Json chat = user;
+        chat.erase("Mail");
+        chat.erase("Password");
+        chat["Messages"] = text;
+        client.Send("SendMessage", Json::array({chat}));
+    }
+    static std::string Line(HubTestClient& client) {
+        return client.Expect("GetMessage")[0]["Messages"].get<std::string>();
+    }
+
+    fs::path redisDir_;
+    std::unique_ptr<RedisServer> redis_;
+    std::unique_ptr<HubService> nodeB_;
+    std::unique_ptr<HubTestClient> anna_, alex_, boris_;
+    Json annaUser_, alexUser_, borisUser_;
+};
+
+TEST_F(ClusterTest, AChatLineReachesThePlayersOfEveryNodeExactlyOnce) {
+    Say(*anna_, annaUser_, "с узла A");
+    Say(*boris_, borisUser_, "с узла B");
+    for (auto* client : {anna_.get(), alex_.get(), boris_.get()}) {
+        std::set<std::string> lines{Line(*client), Line(*client)};
+        EXPECT_EQ(lines, (std::set<std::string>{"с узла A", "с узла B"}));
+        EXPECT_TRUE(client->Quiet(300ms)) << "a line came twice";
+    }
+}
+
+TEST_F(ClusterTest, AConnectionNegotiatedWithOneNodeOpensOnAnotherOnce) {
+    for (const char* version : {"?negotiateVersion=1", ""}) {
+        Json offer = NegotiateWith(hub_->Port(), std::string("/hub/negotiate") + version);
+        const std::string token =
+            offer.value("connectionToken", offer["connectionId"].get<std::string>());
+        HubTestClient opened(nodeB_->Port(), {.negotiate = false, .id = token});
+        EXPECT_EQ(opened.HandshakeReply(), "{}") << version;
+        EXPECT_THROW(HubTestClient(nodeB_->Port(), {.negotiate = false, .id = token}),
+                     std::exception)
+            << "a token opened a second connection";
+        std::string forged = token;
+        forged[0] = forged[0] == 'a' ? 'b' : 'a';
+        EXPECT_THROW(HubTestClient(hub_->Port(), {.negotiate = false, .id = forged}),
+                     std::exception)
+            << "a changed token was taken";
+    }
+}
+
+TEST_F(ClusterTest, StrayMessagesOnTheChannelAreIgnored) {
+    for (const char* stray :
+         {"", "no-space", "node {not json", "node []", "node {\"target\":1}",
+          "node {\"target\":\"GetMessage\"}", "node {\"target\":\"GetMessage\",\"arguments\":{}}",
+          "node {\"user\":\"1\",\"target\":\"X\",\"arguments\":[]}"}) {
+        redis_->Publish("caseroll:hub", stray);
+    }
+    Say(*anna_, annaUser_, "всё в порядке");
+    EXPECT_EQ(Line(*boris_), "всё в порядке");
+    EXPECT_TRUE(boris_->Quiet(200ms));
+}
+
+TEST_F(ClusterTest, ABanOnOneNodeNotifiesAndSilencesThePlayerOnAnother) {
+    HubOptions command;
+    command.store = options_.store;
+    command.grantModerator.push_back("anna@example.com");
+    ASSERT_EQ(RunModeratorCommand(command), 0);
+    anna_->Send("UserChatBan", Json::array({Json{{"Mail", "anna@example.com"},
+                                                 {"Password", annaUser_["Password"]},
+                                                 {"UserBanId", borisUser_["Id"]},
+                                                 {"SecondsBan", 120}}}));
+    EXPECT_EQ(boris_->Expect("UserChatBan")[0], "Модератор заблокировал вас в чате на 120 секунд.");
+    EXPECT_TRUE(alex_->Quiet(200ms)) << "the notice went to someone else";
+    Say(*boris_, borisUser_, "за что?");
+    EXPECT_NE(boris_->Expect("ErrorSendMessage")[0].get<std::string>().find("заблокированы"),
+              std::string::npos);
+    EXPECT_TRUE(anna_->Quiet(200ms));
+}
+
+TEST_F(ClusterTest, TheOnlineCountCountsThePlayersOfEveryNode) {
+    int online = 0;
+    for (int i = 0; i < 50 && online != 3; ++i) {
+        anna_->Send("UpdateInfo", Json::array({Json{{"IdUser", annaUser_["Id"]},
+                                                    {"InfoUpdate", 0},
+                                                    {"ActivePin", 0},
+                                                    {"ActiveStripe", 0}}}));
+        online = anna_->Expect("UpdateInfo")[1];
+        if (online != 3) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(online, 3);
+}
+
+TEST_F(ClusterTest, ARedisOutageDeliversOnEachNodeAloneAndRecoversWhenRedisReturns) {
+    redis_->Stop();
+    WaitHealthy(false);
+    Say(*anna_, annaUser_, "пока Redis нет");
+    EXPECT_EQ(Line(*anna_), "пока Redis нет");
+    EXPECT_EQ(Line(*alex_), "пока Redis нет");
+    EXPECT_TRUE(boris_->Quiet(300ms));
+
+    redis_->Start();
+    WaitHealthy(true);
+    Say(*anna_, annaUser_, "Redis вернулся");
+    EXPECT_EQ(Line(*boris_), "Redis вернулся");
+    EXPECT_EQ(Line(*alex_), "Redis вернулся");
+}
+
+}  // namespace
+}  // namespace cr::hub::test
