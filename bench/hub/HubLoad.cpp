@@ -56,7 +56,9 @@ struct Settings {
     std::vector<int> broadcastSizes{1000};
     int stormLogins = 1000;
     double stormRate = 5000;
-    int sources = 8;  // client addresses 127.0.0.2 onwards
+    // Client addresses 127.0.0.2 onwards: enough that no address goes beyond the hub's burst
+    // of negotiations per address (100) when 20,000 join at once.
+    int sources = 250;
     int threads = 2;
     // A shell command that starts the server with PORT replaced by 0 (or a port) and prints
     // "listening on 127.0.0.1:N" to standard error; it should exec the server.

@@ -112,12 +112,12 @@ void ProgressService::Answer(HubClient& client, const HubClient::Login& login,
                         Json::array({UserFactory::MakeBadge<Stripe>(*badge, true).ToJson()}));
         }
     }
-    client.Send("UpdateInfo",
-                Json::array({users_
-                                 .Build(result.account, login.credential, client.ConnectionId(),
-                                        {result.pins, result.stripes})
-                                 .ToJson(),
-                             online_.OnlineUsers()}));
+    // Pushed, not listed: an initializer list would copy the whole record.
+    Json arguments = Json::array();
+    arguments.push_back(users_.Record(result.account, login.credential, client.ConnectionId(),
+                                      {result.pins, result.stripes}));
+    arguments.push_back(online_.OnlineUsers());
+    client.Send("UpdateInfo", std::move(arguments));
 }
 
 }  // namespace cr::hub

@@ -136,8 +136,16 @@ std::string HandshakeResponse(const std::optional<std::string>& error) {
 }
 
 std::string Invocation(std::string_view target, const Json& arguments) {
-    return Record(
-        Json{{"type", MessageType::Invocation}, {"target", target}, {"arguments", arguments}});
+    // Written around the arguments rather than copying them into a record of their own: a
+    // reply's arguments can be a whole user record.
+    std::string record =
+        R"({"type":)" + std::to_string(static_cast<int>(MessageType::Invocation)) + R"(,"target":)";
+    record += Json(target).dump(-1, ' ', false, Json::error_handler_t::replace);
+    record += R"(,"arguments":)";
+    record += arguments.dump(-1, ' ', false, Json::error_handler_t::replace);
+    record += '}';
+    record += kRecordSeparator;
+    return record;
 }
 
 std::string Completion(std::string_view invocationId, const std::optional<std::string>& error) {
