@@ -6,6 +6,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/websocket/error.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -269,10 +270,33 @@ void WebSocketSession<Stream>::Close(const std::string& error) {
 }
 
 template <class Stream>
+void WebSocketSession<Stream>::SendRecord(SharedRecord record) {
+    // Posted rather than run in place, so a broadcast's sends spread over the network threads;
+    // on this connection's own strand it goes in line at once, like Send.
+    if (OnStrand()) return Queue(std::move(record));
+    asio::post(ws_.get_executor(),
+               [self = this->shared_from_this(), record = std::move(record)]() mutable {
+                   self->Queue(std::move(record));
+               });
+}
+
+template <class Stream>
+bool WebSocketSession<Stream>::OnStrand() {
+    const auto* strand =
+        ws_.get_executor().template target<asio::strand<asio::io_context::executor_type>>();
+    return strand && strand->running_in_this_thread();
+}
+
+template <class Stream>
 void WebSocketSession<Stream>::Queue(std::string record) {
+    Queue(std::make_shared<const std::string>(std::move(record)));
+}
+
+template <class Stream>
+void WebSocketSession<Stream>::Queue(SharedRecord record) {
     if (closing_ || ended_) return;
     const std::size_t limit = context_.limits.sendBuffer;
-    queuedBytes_ += record.size();
+    queuedBytes_ += record->size();
     queue_.push_back(std::move(record));
     lastQueued_ = Clock::now();
     if (queuedBytes_ > limit) {
@@ -283,9 +307,19 @@ void WebSocketSession<Stream>::Queue(std::string record) {
 }
 
 template <class Stream>
+void WebSocketSession<Stream>::DropWritten() {
+    // A connection that never runs dry still gives back the slots of what went out.
+    if (written_ < 64 || written_ * 2 < queue_.size()) return;
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(written_));
+    written_ = 0;
+}
+
+template <class Stream>
 void WebSocketSession<Stream>::WriteNext() {
     if (writing_ || ended_) return;
-    if (queue_.empty()) {
+    if (written_ == queue_.size()) {
+        queue_.clear();
+        written_ = 0;
         if (closing_ && !closeStarted_) {
             closeStarted_ = true;
             ws_.async_close(websocket::close_code::normal,
@@ -295,12 +329,13 @@ void WebSocketSession<Stream>::WriteNext() {
     }
     writing_ = true;
     ws_.text(true);
-    ws_.async_write(asio::buffer(queue_.front()),
+    ws_.async_write(asio::buffer(*queue_[written_]),
                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                         self->writing_ = false;
                         if (ec || self->ended_) return;
-                        self->queuedBytes_ -= self->queue_.front().size();
-                        self->queue_.pop_front();
+                        self->queuedBytes_ -= self->queue_[self->written_]->size();
+                        self->queue_[self->written_++].reset();
+                        self->DropWritten();
                         if (self->queuedBytes_ <= self->context_.limits.sendBuffer) {
                             self->fullSince_.reset();
                         }

@@ -12,11 +12,11 @@
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hub/Hub.h"
 #include "hub/HubClient.h"
@@ -58,6 +58,7 @@ public:
     static asio::awaitable<void> Run(std::shared_ptr<WebSocketSession> self, Request upgrade);
 
     void Send(const std::string& target, Json arguments) override;
+    void SendRecord(SharedRecord record) override;
     void Close(const std::string& error) override;
     const std::string& ConnectionId() const override { return connectionId_; }
     const std::string& RemoteAddress() const override { return remote_; }
@@ -83,7 +84,10 @@ private:
     void Committed(const std::function<void()>& answer,
                    const std::optional<std::string>& invocationId);
     void Queue(std::string record);
+    void Queue(SharedRecord record);
+    bool OnStrand();
     void WriteNext();
+    void DropWritten();
     void CloseAfterWrites(const std::string& error);
     void Drop(const std::string& why);
     void Note(const std::string& what) const;
@@ -103,7 +107,9 @@ private:
     bool closeStarted_ = false;
     int committing_ = 0;
     std::function<void()> resumeReading_;  // set while reading waits for commits
-    std::deque<std::string> queue_;
+    // Records not yet written, from queue_[written_] on; a vector holds nothing while empty.
+    std::vector<SharedRecord> queue_;
+    std::size_t written_ = 0;
     std::size_t queuedBytes_ = 0;
     Clock::time_point started_ = Clock::now();
     Clock::time_point lastReceived_ = Clock::now();
