@@ -87,9 +87,10 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        // Each commit reaches the disk before it returns: a reply after it is a promise kept.
-        // Statistics come in batches (ProgressWriter), so this is one sync for many.
-        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        // A commit is in the log file before it returns, so it outlives the process (kill -9);
+        // the disk sync comes with the checkpoints, in the background. A sync in every commit
+        // would make each login's session write wait for the disk.
+        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
         checkpointer_ = std::make_unique<WalCheckpointer>(db_, path);
     } catch (...) {
         sqlite3_close(db_);
