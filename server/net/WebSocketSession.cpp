@@ -56,6 +56,9 @@ asio::awaitable<void> WebSocketSession<Stream>::Serve(Request upgrade) {
 
     beast::error_code ec;
     co_await ws_.async_accept(upgrade, asio::redirect_error(asio::use_awaitable, ec));
+    // The request's headers are not needed again, and this frame lives as long as the
+    // connection.
+    upgrade = Request();
     if (ec) {
         Note("upgrade failed: " + ec.message());
         co_return;
@@ -101,6 +104,8 @@ asio::awaitable<void> WebSocketSession<Stream>::ReadLoop() {
         const auto* data = static_cast<const char*>(buffer.cdata().data());
         reader_.Append(std::string_view(data, buffer.size()));
         buffer.consume(size);
+        // Most connections wait long between messages: no buffer is held meanwhile.
+        buffer.shrink_to_fit();
         while (auto record = reader_.Next()) {
             if (!co_await Dispatch(*record)) break;
         }

@@ -53,8 +53,13 @@ std::optional<std::string> StringField(const Json& json, const char* name) {
 std::optional<std::string> RecordReader::Next() {
     auto end = pending_.find(kRecordSeparator, start_);
     if (end == std::string::npos) {
-        // Keep only what still waits, so the buffer does not creep.
-        pending_.erase(0, start_);
+        // Keep only what still waits, so the buffer does not creep; nothing at all when
+        // nothing waits.
+        if (start_ == pending_.size()) {
+            std::string().swap(pending_);
+        } else {
+            pending_.erase(0, start_);
+        }
         start_ = 0;
         return std::nullopt;
     }
