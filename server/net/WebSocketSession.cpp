@@ -66,7 +66,7 @@ asio::awaitable<void> WebSocketSession<Stream>::Serve(Request upgrade) {
     context_.hub.Online().Add(this->shared_from_this());
     started_ = lastReceived_ = lastQueued_ = Clock::now();
     Note("opened from " + remote_);
-    asio::co_spawn(ws_.get_executor(), Watchdog(this->shared_from_this()), asio::detached);
+    ArmWatchdog();
 
     co_await ReadLoop();
 
@@ -372,31 +372,36 @@ void WebSocketSession<Stream>::Drop(const std::string& why) {
 }
 
 template <class Stream>
-asio::awaitable<void> WebSocketSession<Stream>::Watchdog(
-    [[maybe_unused]] std::shared_ptr<WebSocketSession> self) {
-    // The parameter keeps the session alive while this runs.
+void WebSocketSession<Stream>::ArmWatchdog() {
+    // A timer and its handler, not a coroutine: no frame kept per connection between ticks.
     const ConnectionLimits& limits = context_.limits;
     auto tick = std::min({limits.pingInterval, limits.silenceTimeout, limits.handshakeTimeout,
                           limits.slowClientTimeout}) /
                 4;
-    tick = std::clamp(tick, std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
-    while (!ended_) {
-        watchdogTimer_.expires_after(tick);
-        beast::error_code ec;
-        co_await watchdogTimer_.async_wait(asio::redirect_error(asio::use_awaitable, ec));
-        if (ended_) break;
-        auto now = Clock::now();
-        if (!handshaken_ && !closing_ && now - started_ > limits.handshakeTimeout) {
-            Drop("no handshake within " + Seconds(limits.handshakeTimeout));
-        } else if (now - lastReceived_ > limits.silenceTimeout) {
-            Drop("silent for " + Seconds(limits.silenceTimeout));
-        } else if (fullSince_ && now - *fullSince_ > limits.slowClientTimeout) {
-            Drop("send buffer full for " + Seconds(limits.slowClientTimeout));
-        } else if (closingSince_ && now - *closingSince_ > limits.handshakeTimeout) {
-            Drop("close not completed");
-        } else if (handshaken_ && !closing_ && now - lastQueued_ >= limits.pingInterval) {
-            Queue(signalr::Ping());
-        }
+    watchdogTimer_.expires_after(
+        std::clamp(tick, std::chrono::milliseconds(5), std::chrono::milliseconds(1000)));
+    // The handler keeps the session alive while the timer runs.
+    watchdogTimer_.async_wait([self = this->shared_from_this()](beast::error_code) {
+        if (self->ended_) return;
+        self->Watch();
+        if (!self->ended_) self->ArmWatchdog();
+    });
+}
+
+template <class Stream>
+void WebSocketSession<Stream>::Watch() {
+    const ConnectionLimits& limits = context_.limits;
+    auto now = Clock::now();
+    if (!handshaken_ && !closing_ && now - started_ > limits.handshakeTimeout) {
+        Drop("no handshake within " + Seconds(limits.handshakeTimeout));
+    } else if (now - lastReceived_ > limits.silenceTimeout) {
+        Drop("silent for " + Seconds(limits.silenceTimeout));
+    } else if (fullSince_ && now - *fullSince_ > limits.slowClientTimeout) {
+        Drop("send buffer full for " + Seconds(limits.slowClientTimeout));
+    } else if (closingSince_ && now - *closingSince_ > limits.handshakeTimeout) {
+        Drop("close not completed");
+    } else if (handshaken_ && !closing_ && now - lastQueued_ >= limits.pingInterval) {
+        Queue(signalr::Ping());
     }
 }
 

@@ -68,7 +68,10 @@ private:
 
     asio::awaitable<void> Serve(Request upgrade);
     asio::awaitable<void> ReadLoop();
-    asio::awaitable<void> Watchdog(std::shared_ptr<WebSocketSession> self);
+    // Every tick: pings an idle client, drops one that is silent, never shakes hands or
+    // cannot keep up.
+    void ArmWatchdog();
+    void Watch();
     // Starts a committed method; its answer and completion follow the commit (Committed).
     asio::awaitable<void> InvokeCommitted(const Hub::Method& method,
                                           const signalr::Message& message);
