@@ -287,8 +287,9 @@ void WebSocketSession<Stream>::SendRecord(SharedRecord record) {
 
 template <class Stream>
 bool WebSocketSession<Stream>::OnStrand() {
-    const auto* strand =
-        ws_.get_executor().template target<asio::strand<asio::io_context::executor_type>>();
+    // Held here: target points into the executor, which get_executor returns by value.
+    const auto executor = ws_.get_executor();
+    const auto* strand = executor.template target<asio::strand<asio::io_context::executor_type>>();
     return strand && strand->running_in_this_thread();
 }
 
