@@ -245,6 +245,8 @@ void HubServer::Stop() {
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     impl_->workers.join();
+    // Writes still committing answer into the stopped loop, never into a destroyed one.
+    impl_->hub.Settle();
     beast::error_code ignored;
     impl_->acceptor.close(ignored);
 }
