@@ -2,6 +2,7 @@
 
 #include "hub/ClientVersion.h"
 #include "log/Log.h"
+#include "log/Metrics.h"
 #include "store/Store.h"
 
 namespace cr::hub {
@@ -75,9 +76,11 @@ bool Hub::Invoke(const Method& method, HubClient& client, const Json& arguments)
         return method.call(client, arguments);
     } catch (const StoreUnavailable&) {
         // The store has said so in the log already.
+        ++Metrics::Node().failedInvocations;
         return true;
     } catch (const std::exception& e) {
         // A damaged store or a full disk fails this request only; the hub goes on.
+        ++Metrics::Node().failedInvocations;
         Log::Error(method.name + " failed on " + client.ConnectionId() + ": " + e.what());
         return true;
     }
