@@ -9,9 +9,12 @@ namespace cr::hub {
 
 // Counts failed logins per key (an account, a remote address) in a fixed window; a key with
 // too many failures is refused until its window ends. Safe from any thread; the table is
-// pruned as it grows, so a flood of keys cannot grow it without bound.
+// pruned as it grows, so a flood of keys cannot grow it without bound, and the keys with the
+// fewest failures go first, so such a flood cannot lift a lock either.
 class LoginThrottle {
 public:
+    static constexpr std::size_t kMaxKeys = 100000;
+
     LoginThrottle(int maxFailures, std::int64_t windowSeconds);
 
     bool Allowed(const std::string& key, std::int64_t now);
