@@ -143,7 +143,7 @@ struct HubService::Parts {
           hasher(options.hashCost, options.hashSlots),
           ads(options.ads, LoadAdMaker(options.adContent)),
           backplane(MakeBackplane(options.redis, online)),
-          hub({*store, hasher, *mailer, badges, online, options.settings}),
+          hub({*store, hasher, *mailer, badges, online, options.settings, backplane.get()}),
           server(hub, {options.limits, options.networkThreads, options.hashSlots,
                        options.tlsCertificate, options.tlsKey,
                        ReadClusterSecret(options.clusterSecretFile), options.trustedProxies}) {}

@@ -1,5 +1,7 @@
 #include "auth/LoginThrottle.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -8,7 +10,29 @@ namespace cr::hub {
 LoginThrottle::LoginThrottle(int maxFailures, std::int64_t windowSeconds)
     : maxFailures_(maxFailures), window_(windowSeconds) {}
 
+void LoginThrottle::Share(SharedCounts* shared, const std::string& name, const std::string& key) {
+    shared_ = shared;
+    sharedName_ = name;
+    sharedKey_ = key;
+}
+
+std::string LoginThrottle::SharedKey(const std::string& key) const {
+    unsigned char hash[16];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(key.data()),
+                       key.size(), reinterpret_cast<const unsigned char*>(sharedKey_.data()),
+                       std::min<std::size_t>(sharedKey_.size(), crypto_generichash_KEYBYTES_MAX));
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text = "caseroll:login:" + sharedName_ + ":";
+    for (unsigned char byte : hash) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
 bool LoginThrottle::Allowed(const std::string& key, std::int64_t now) {
+    if (shared_)
+        if (auto count = shared_->Count(SharedKey(key))) return *count < maxFailures_;
     std::lock_guard lock(mutex_);
     auto it = entries_.find(key);
     if (it == entries_.end()) return true;
@@ -20,6 +44,7 @@ bool LoginThrottle::Allowed(const std::string& key, std::int64_t now) {
 }
 
 void LoginThrottle::Failed(const std::string& key, std::int64_t now) {
+    if (shared_) shared_->Add(SharedKey(key), window_);
     std::lock_guard lock(mutex_);
     if (entries_.size() >= kMaxKeys) Prune(now);
     auto& entry = entries_[key];
@@ -28,6 +53,7 @@ void LoginThrottle::Failed(const std::string& key, std::int64_t now) {
 }
 
 void LoginThrottle::Succeeded(const std::string& key) {
+    if (shared_) shared_->Clear(SharedKey(key));
     std::lock_guard lock(mutex_);
     entries_.erase(key);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "auth/SharedCounts.h"
+
 namespace cr::hub {
 
 // Counts failed logins per key (an account, a remote address) in a fixed window; a key with
@@ -17,6 +19,11 @@ public:
 
     LoginThrottle(int maxFailures, std::int64_t windowSeconds);
 
+    // With shared counts the failures count across the cluster's nodes: this table counts them
+    // too and decides whenever the shared counts cannot be had. Keys leave the node only as a
+    // keyed hash under `name` (a remote address is personal data). Before the first use.
+    void Share(SharedCounts* shared, const std::string& name, const std::string& key);
+
     bool Allowed(const std::string& key, std::int64_t now);
     void Failed(const std::string& key, std::int64_t now);
     void Succeeded(const std::string& key);
@@ -28,11 +35,15 @@ private:
     };
 
     void Prune(std::int64_t now);
+    std::string SharedKey(const std::string& key) const;
 
     const int maxFailures_;
     const std::int64_t window_;
     std::mutex mutex_;
     std::unordered_map<std::string, Entry> entries_;
+    SharedCounts* shared_ = nullptr;
+    std::string sharedName_;
+    std::string sharedKey_;
 };
 
 }  // namespace cr::hub

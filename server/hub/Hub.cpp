@@ -27,7 +27,8 @@ std::function<bool(HubClient&, const Json&)> Bind(Handler handler) {
 Hub::Hub(Dependencies dependencies)
     : deps_(dependencies),
       users_(deps_.store, deps_.badges),
-      accounts_({deps_.store, deps_.hasher, deps_.mailer, deps_.online, users_, deps_.settings}),
+      accounts_({deps_.store, deps_.hasher, deps_.mailer, deps_.online, users_, deps_.settings,
+                 deps_.sharedCounts}),
       progress_(deps_.store, deps_.badges, users_, deps_.online, deps_.settings),
       chat_({deps_.store, accounts_, deps_.online, users_, deps_.settings}) {
     auto* accounts = &accounts_;
