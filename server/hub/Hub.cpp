@@ -6,6 +6,7 @@
 
 #include "hub/ClientVersion.h"
 #include "log/Log.h"
+#include "log/Metrics.h"
 #include "store/Store.h"
 
 namespace cr::hub {
@@ -35,7 +36,8 @@ std::function<bool(HubClient&, const Json&, const Hub::Finish&)> Bind(Handler ha
 Hub::Hub(Dependencies dependencies)
     : deps_(dependencies),
       users_(deps_.store, deps_.badges),
-      accounts_({deps_.store, deps_.hasher, deps_.mailer, deps_.online, users_, deps_.settings}),
+      accounts_({deps_.store, deps_.hasher, deps_.mailer, deps_.online, users_, deps_.settings,
+                 deps_.sharedCounts}),
       progress_(deps_.store, deps_.badges, users_, deps_.online, deps_.settings),
       chat_({deps_.store, accounts_, deps_.online, users_, deps_.settings}) {
     auto* accounts = &accounts_;
@@ -86,9 +88,11 @@ bool Hub::Invoke(const Method& method, HubClient& client, const Json& arguments)
         return method.call(client, arguments, nullptr);
     } catch (const StoreUnavailable&) {
         // The store has said so in the log already.
+        ++Metrics::Node().failedInvocations;
         return true;
     } catch (const std::exception& e) {
         // A damaged store or a full disk fails this request only; the hub goes on.
+        ++Metrics::Node().failedInvocations;
         Log::Error(method.name + " failed on " + client.ConnectionId() + ": " + e.what());
         return true;
     }

@@ -42,6 +42,8 @@ public:
         const BadgeBook& badges;
         OnlineRegistry& online;
         const HubSettings& settings;
+        // The cluster's counts (the backplane); none: this node counts alone.
+        SharedCounts* sharedCounts = nullptr;
     };
 
     explicit Hub(Dependencies dependencies);

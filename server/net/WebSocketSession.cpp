@@ -12,6 +12,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "log/Log.h"
+#include "log/Metrics.h"
 
 namespace cr::hub {
 namespace {
@@ -141,6 +142,7 @@ bool WebSocketSession<Stream>::Handshake(const std::string& record) {
 template <class Stream>
 asio::awaitable<bool> WebSocketSession<Stream>::Dispatch(const std::string& record) {
     if (closing_) co_return false;
+    ++Metrics::Node().recordsReceived;
     if (!handshaken_) co_return Handshake(record);
     std::string error;
     auto message = signalr::ParseMessage(record, error);
@@ -180,6 +182,7 @@ template <class Stream>
 asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& message) {
     const Hub::Method* method = context_.hub.Find(message.target);
     if (!method) {
+        ++Metrics::Node().unknownMethods;
         Note("unknown method \"" + message.target.substr(0, 64) + "\"");
         Reply(message.invocationId, "Unknown hub method '" + message.target + "'");
         co_return;
@@ -188,6 +191,7 @@ asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& m
         std::string text = "Invocation provides " + std::to_string(message.arguments.size()) +
                            " argument(s) but target expects " + std::to_string(method->arguments) +
                            ".";
+        ++Metrics::Node().badArguments;
         Note(method->name + ": " + text);
         Reply(message.invocationId, "Failed to invoke '" + method->name + "'. " + text);
         co_return;
@@ -205,6 +209,7 @@ asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& m
     } else {
         bound = context_.hub.Invoke(*method, *this, message.arguments);
     }
+    ++(bound ? Metrics::Node().invocations : Metrics::Node().badArguments);
     if (!bound) {
         Reply(message.invocationId, "Failed to invoke '" + method->name + "'. Invalid arguments.");
     } else if (message.invocationId) {
@@ -301,6 +306,7 @@ void WebSocketSession<Stream>::Queue(std::string record) {
 template <class Stream>
 void WebSocketSession<Stream>::Queue(SharedRecord record) {
     if (closing_ || ended_) return;
+    ++Metrics::Node().recordsSent;
     const std::size_t limit = context_.limits.sendBuffer;
     queuedBytes_ += record->size();
     queue_.push_back(std::move(record));
@@ -352,6 +358,7 @@ void WebSocketSession<Stream>::WriteNext() {
 template <class Stream>
 void WebSocketSession<Stream>::CloseAfterWrites(const std::string& error) {
     if (closing_ || ended_) return;
+    if (!error.empty()) ++Metrics::Node().closedWithError;
     if (handshaken_) {
         Queue(signalr::Close(error.empty() ? std::nullopt : std::optional<std::string>(error)));
     }
@@ -363,6 +370,7 @@ void WebSocketSession<Stream>::CloseAfterWrites(const std::string& error) {
 template <class Stream>
 void WebSocketSession<Stream>::Drop(const std::string& why) {
     if (ended_) return;
+    ++Metrics::Node().dropped;
     Note("dropped: " + why);
     ended_ = true;
     closing_ = true;
