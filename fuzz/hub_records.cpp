@@ -18,6 +18,7 @@ public:
     void Send(const std::string& target, cr::Json arguments) override {
         sent += cr::signalr::Invocation(target, arguments).size();
     }
+    void SendRecord(SharedRecord record) override { sent += record->size(); }
     void Close(const std::string&) override { closed = true; }
     const std::string& ConnectionId() const override { return id_; }
     const std::string& RemoteAddress() const override { return address_; }

@@ -14,7 +14,8 @@ bool FitsInt(const nlohmann::json& v) {
 }
 
 bool FitsFloat(double v) {
-    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+    return std::isfinite(v) &&
+           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 }  // namespace
