@@ -1,6 +1,7 @@
 // Frame time of the skin inspection while the weapon turns, in the 540 × 960 window:
 //   SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1280x1024x24"
-//     taskset -c 4,5 build/bench/inspect/bench_inspect   (one command line)
+//     flock /tmp/caseroll-frames.lock taskset -c 12,13 build/bench/inspect/bench_inspect
+//   (one command line)
 // Each frame is a sideways drag, the scene's Tick, the software-drawn model, presenting;
 // "median_ms" and "p99_ms" are over every timed frame.
 #include <benchmark/benchmark.h>
@@ -57,7 +58,10 @@ void BM_InspectionTurning(benchmark::State& state) {
     scene.Find("Canvas/Modals")->GetComponent<cr::InspectionOpener>()->Open(id);
     auto* inspection =
         scene.Find("Canvas/Modals/InspectionWeapons")->GetComponent<cr::InspectionWeapons>();
-    for (int i = 0; i < 600 && !inspection->test; ++i) frontend->Frame(1.0 / 60);
+    // The start's load screen covers everything until it has run its course: measure the view
+    // alone, not the two together.
+    for (int i = 0; i < 1200 && (!inspection->test || scene.Find("LoadScreen")); ++i)
+        frontend->Frame(1.0 / 60);
     if (!inspection->materialGun) {
         state.SkipWithError("the view did not start");
         return;
