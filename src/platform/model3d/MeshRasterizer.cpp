@@ -13,9 +13,27 @@ namespace {
 constexpr float kAmbient = 0.38f;
 constexpr float kDiffuse = 0.78f;
 constexpr float kNearW = 1e-3f;
+constexpr int kNarrowFromWidth = 12;
 
 float Edge(float ax, float ay, float bx, float by, float px, float py) {
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// Narrows [first, last] (pixel steps along a row) to where a weight that starts at `at` and
+// moves by `step` a pixel (`perStep` = 1 / step) is not negative, with pixels to spare each side
+// for rounding: the pixels themselves are still tested. A long thin triangle then no longer
+// costs its whole box.
+inline void KeepWhereNotNegative(float at, float step, float perStep, int& first, int& last) {
+    if (step == 0) {
+        if (at < 0) last = first - 1;
+        return;
+    }
+    // Truncation is off by at most one from floor or ceil: the margin of two covers it.
+    const float limit = std::clamp(-at * perStep, -4.f, static_cast<float>(last) + 4);
+    if (step > 0)
+        first = std::max(first, static_cast<int>(limit) - 2);
+    else
+        last = std::min(last, static_cast<int>(limit) + 2);
 }
 
 }  // namespace
@@ -92,12 +110,25 @@ void MeshRasterizer::Draw(RenderTarget& target, const Camera3D& camera, const Me
         const float dax = -(c.y - b.y) * inv, day = (c.x - b.x) * inv;
         const float dbx = -(a.y - c.y) * inv, dby = (a.x - c.x) * inv;
         const float px0 = static_cast<float>(x0) + 0.5f, py0 = static_cast<float>(y0) + 0.5f;
+        // Narrowing each row pays only across a wide box; a small one is cheaper to scan.
+        const bool narrowRows = x1 - x0 >= kNarrowFromWidth;
+        const float dcx = -dax - dbx;
+        const float perDax = dax != 0 ? 1 / dax : 0, perDbx = dbx != 0 ? 1 / dbx : 0,
+                    perDcx = dcx != 0 ? 1 / dcx : 0;
         float rowA = Edge(b.x, b.y, c.x, c.y, px0, py0) * inv;
         float rowB = Edge(c.x, c.y, a.x, a.y, px0, py0) * inv;
         for (int y = y0; y <= y1; ++y, rowA += day, rowB += dby) {
-            float wa = rowA, wb = rowB;
-            std::size_t at = static_cast<std::size_t>(y) * target.width + x0;
-            for (int x = x0; x <= x1; ++x, wa += dax, wb += dbx, ++at) {
+            int first = 0, last = x1 - x0;
+            if (narrowRows) {
+                KeepWhereNotNegative(rowA, dax, perDax, first, last);
+                KeepWhereNotNegative(rowB, dbx, perDbx, first, last);
+                KeepWhereNotNegative(1 - rowA - rowB, dcx, perDcx, first, last);
+                if (first > last) continue;
+            }
+            const auto skip = static_cast<float>(first);
+            float wa = rowA + dax * skip, wb = rowB + dbx * skip;
+            std::size_t at = static_cast<std::size_t>(y) * target.width + x0 + first;
+            for (int x = x0 + first; x <= x0 + last; ++x, wa += dax, wb += dbx, ++at) {
                 const float wc = 1 - wa - wb;
                 if (wa < 0 || wb < 0 || wc < 0) continue;
                 const float z = wa * a.z + wb * b.z + wc * c.z;
