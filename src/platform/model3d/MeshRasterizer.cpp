@@ -128,9 +128,14 @@ void MeshRasterizer::Draw(RenderTarget& target, const Camera3D& camera, const Me
             const auto skip = static_cast<float>(first);
             float wa = rowA + dax * skip, wb = rowB + dbx * skip;
             std::size_t at = static_cast<std::size_t>(y) * target.width + x0 + first;
+            bool entered = false;
             for (int x = x0 + first; x <= x0 + last; ++x, wa += dax, wb += dbx, ++at) {
                 const float wc = 1 - wa - wb;
-                if (wa < 0 || wb < 0 || wc < 0) continue;
+                if (wa < 0 || wb < 0 || wc < 0) {
+                    if (entered) break;  // a triangle covers one run of each row
+                    continue;
+                }
+                entered = true;
                 const float z = wa * a.z + wb * b.z + wc * c.z;
                 if (z >= target.depth[at] || z < 0) continue;
                 target.depth[at] = z;
