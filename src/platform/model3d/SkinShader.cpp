@@ -64,11 +64,24 @@ std::uint8_t Channel(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
 
+// The texel of t on a picture that repeats every `size`. Every pixel asks this several times:
+// floor by truncation and no division while t stays within 0..1, as it mostly does.
 int Wrap(float t, int size) {
-    int i = static_cast<int>(std::floor(t * static_cast<float>(size)));
+    const float scaled = t * static_cast<float>(size);
+    if (!(std::fabs(scaled) < 1e9f)) return 0;
+    int i = static_cast<int>(scaled);
+    if (scaled < static_cast<float>(i)) --i;
+    if (i >= 0 && i < size) return i;
     i %= size;
     return i < 0 ? i + size : i;
 }
+
+// A byte of a picture as 0..1, read from a table in place of a division for each channel.
+constexpr std::array<float, 256> kUnit = [] {
+    std::array<float, 256> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(i) / 255.f;
+    return out;
+}();
 
 }  // namespace
 
@@ -99,7 +112,7 @@ std::uint32_t SkinShader::Shade(MeshSurface surface, float u, float v, float lig
                 skin_ + (static_cast<std::size_t>(Wrap(v, skinHeight_)) * skinWidth_ +
                          static_cast<std::size_t>(Wrap(u, skinWidth_))) *
                             4;
-            c = {c.r * p[0] / 255.f, c.g * p[1] / 255.f, c.b * p[2] / 255.f};
+            c = {c.r * kUnit[p[0]], c.g * kUnit[p[1]], c.b * kUnit[p[2]]};
         } else {
             c = {c.r * kNeutralFinish.r, c.g * kNeutralFinish.g, c.b * kNeutralFinish.b};
         }
