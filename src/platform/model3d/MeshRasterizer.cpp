@@ -38,16 +38,41 @@ inline void KeepWhereNotNegative(float at, float step, float perStep, int& first
 
 }  // namespace
 
+void PixelBox::Add(const PixelBox& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
 void RenderTarget::Resize(int w, int h) {
     width = std::max(0, w);
     height = std::max(0, h);
     color.assign(static_cast<std::size_t>(width) * height, 0);
     depth.assign(color.size(), 1.f);
+    background_ = 0;
+    drawn = {};
 }
 
 void RenderTarget::Clear(std::uint32_t argb) {
-    std::fill(color.begin(), color.end(), argb);
-    std::fill(depth.begin(), depth.end(), 1.f);
+    if (argb != background_) {
+        std::fill(color.begin(), color.end(), argb);
+        std::fill(depth.begin(), depth.end(), 1.f);
+        background_ = argb;
+    } else if (!drawn.empty()) {
+        const auto span = static_cast<std::ptrdiff_t>(drawn.x1 - drawn.x0 + 1);
+        for (int y = drawn.y0; y <= drawn.y1; ++y) {
+            const auto row = static_cast<std::ptrdiff_t>(y) * width + drawn.x0;
+            std::fill_n(color.begin() + row, span, argb);
+            std::fill_n(depth.begin() + row, span, 1.f);
+        }
+    }
+    drawn = {};
 }
 
 Camera3D InspectionCamera(int width, int height) {
@@ -103,6 +128,7 @@ void MeshRasterizer::Draw(RenderTarget& target, const Camera3D& camera, const Me
             std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
         if (x0 > x1 || y0 > y1) continue;
         ++drawn_;
+        target.drawn.Add({x0, y0, x1, y1});
         const Mesh::Vertex &va = mesh.vertices[ia], &vb = mesh.vertices[ib],
                            &vc = mesh.vertices[ic];
         const float inv = 1 / area;

@@ -11,16 +11,30 @@ namespace cr {
 
 class Material;
 
+// A rectangle of pixels, first to last inclusive; empty when first > last.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+
+    bool empty() const { return x0 > x1 || y0 > y1; }
+    void Add(const PixelBox& other);
+};
+
 // Colours (0xAARRGGBB) and depths of a software-drawn picture.
 struct RenderTarget {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> color;
     std::vector<float> depth;
+    // What has been drawn since the last clear: everything outside it is the background.
+    PixelBox drawn;
 
     void Resize(int w, int h);
+    // Clearing to the colour of the last clear touches only what was drawn since.
     void Clear(std::uint32_t argb);
     std::uint32_t At(int x, int y) const { return color[static_cast<std::size_t>(y) * width + x]; }
+
+private:
+    std::uint32_t background_ = 0;
 };
 
 struct Camera3D {

@@ -52,16 +52,38 @@ void ModelView::Draw(const WalkNode& node, const MeshRenderer& model, Painter& p
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         textureWidth_ = width;
         textureHeight_ = height;
+        target_.Resize(0, 0);  // a new texture holds nothing yet: it takes the whole picture
     }
-    if (target_.width != width || target_.height != height) target_.Resize(width, height);
+    // Only the model's box changes from frame to frame: the rest stays clear, in the picture
+    // and in the texture alike, and is neither cleared, sent nor drawn.
+    PixelBox changed;
+    if (target_.width != width || target_.height != height) {
+        target_.Resize(width, height);
+        changed = {0, 0, width - 1, height - 1};
+    }
+    changed.Add(target_.drawn);
     target_.Clear(0);
     const glm::mat4 turn = glm::mat4_cast(WorldRotation(model.gameObject()));
     rasterizer_.Draw(target_, InspectionCamera(width, height), *mesh, turn, model.drawnMaterial());
-    const SDL_Rect area{0, 0, width, height};
-    SDL_UpdateTexture(texture_, &area, target_.color.data(), width * 4);
-    const SDL_FRect uv{0, 0, static_cast<float>(width) / static_cast<float>(textureWidth_),
-                       static_cast<float>(height) / static_cast<float>(textureHeight_)};
-    painter.Texture(texture_, node.toCanvas, node.local, uv, {});
+    changed.Add(target_.drawn);
+    if (changed.empty()) return;
+    const SDL_Rect area{changed.x0, changed.y0, changed.x1 - changed.x0 + 1,
+                        changed.y1 - changed.y0 + 1};
+    SDL_UpdateTexture(texture_, &area,
+                      target_.color.data() + static_cast<std::size_t>(area.y) * width + area.x,
+                      width * 4);
+    const PixelBox& shown = target_.drawn;
+    if (shown.empty()) return;
+    const auto x = static_cast<float>(shown.x0), y = static_cast<float>(shown.y0);
+    const auto w = static_cast<float>(shown.x1 - shown.x0 + 1),
+               h = static_cast<float>(shown.y1 - shown.y0 + 1);
+    const auto tw = static_cast<float>(textureWidth_), th = static_cast<float>(textureHeight_);
+    const SDL_FRect uv{x / tw, y / th, w / tw, h / th};
+    // Local rectangles grow upward, the picture's rows downward.
+    const Rect part{node.local.x + x / scale,
+                    node.local.y + (static_cast<float>(height) - y - h) / scale, w / scale,
+                    h / scale};
+    painter.Texture(texture_, node.toCanvas, part, uv, {});
 }
 
 }  // namespace cr
