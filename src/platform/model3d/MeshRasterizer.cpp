@@ -38,18 +38,6 @@ inline void KeepWhereNotNegative(float at, float step, float perStep, int& first
 
 }  // namespace
 
-void PixelBox::Add(const PixelBox& other) {
-    if (other.empty()) return;
-    if (empty()) {
-        *this = other;
-        return;
-    }
-    x0 = std::min(x0, other.x0);
-    y0 = std::min(y0, other.y0);
-    x1 = std::max(x1, other.x1);
-    y1 = std::max(y1, other.y1);
-}
-
 void RenderTarget::Resize(int w, int h) {
     width = std::max(0, w);
     height = std::max(0, h);

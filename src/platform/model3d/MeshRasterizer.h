@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +17,17 @@ struct PixelBox {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 
     bool empty() const { return x0 > x1 || y0 > y1; }
-    void Add(const PixelBox& other);
+    void Add(const PixelBox& other) {  // inline: the rasteriser adds every triangle's box
+        if (other.empty()) return;
+        if (empty()) {
+            *this = other;
+            return;
+        }
+        x0 = std::min(x0, other.x0);
+        y0 = std::min(y0, other.y0);
+        x1 = std::max(x1, other.x1);
+        y1 = std::max(y1, other.y1);
+    }
 };
 
 // Colours (0xAARRGGBB) and depths of a software-drawn picture.

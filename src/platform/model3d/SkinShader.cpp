@@ -64,16 +64,20 @@ std::uint8_t Channel(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
 
-// The texel of t on a picture that repeats every `size`. Every pixel asks this several times:
-// floor by truncation and no division while t stays within 0..1, as it mostly does.
-int Wrap(float t, int size) {
-    const float scaled = t * static_cast<float>(size);
+// Wrap outside the first repeat (and 0 for what is not a number), kept out of the inner loop.
+[[gnu::noinline]] int WrapOutside(float scaled, int size) {
     if (!(std::fabs(scaled) < 1e9f)) return 0;
-    int i = static_cast<int>(scaled);
-    if (scaled < static_cast<float>(i)) --i;
-    if (i >= 0 && i < size) return i;
-    i %= size;
+    int i = static_cast<int>(std::floor(scaled)) % size;
     return i < 0 ? i + size : i;
+}
+
+// The texel of t on a picture that repeats every `size`. Every pixel asks this several times:
+// no division while t stays within 0..1, as it mostly does.
+inline int Wrap(float t, int size) {
+    const float scaled = t * static_cast<float>(size);
+    // Truncation is floor here, as it is not negative.
+    if (scaled >= 0 && scaled < static_cast<float>(size)) return static_cast<int>(scaled);
+    return WrapOutside(scaled, size);
 }
 
 // A byte of a picture as 0..1, read from a table in place of a division for each channel.
