@@ -80,6 +80,17 @@ inline int Wrap(float t, int size) {
     return WrapOutside(scaled, size);
 }
 
+// Wrap for the noise, which tiles three times across the model: its side is a power of two,
+// so the repeat is a mask.
+inline int WrapNoise(float t) {
+    static_assert((kNoiseSize & (kNoiseSize - 1)) == 0);
+    const float scaled = t * static_cast<float>(kNoiseSize);
+    if (!(std::fabs(scaled) < 1e9f)) return 0;
+    int i = static_cast<int>(scaled);
+    if (scaled < static_cast<float>(i)) --i;  // floor
+    return i & (kNoiseSize - 1);
+}
+
 // A byte of a picture as 0..1, read from a table in place of a division for each channel.
 constexpr std::array<float, 256> kUnit = [] {
     std::array<float, 256> out{};
@@ -101,7 +112,7 @@ SkinShader::SkinShader(const Material& material)
 
 float SkinShader::Wear(float u, float v) const {
     if (noiseValve_ <= 0) return 0;
-    const float n = WearNoise()[Wrap(v * 3, kNoiseSize) * kNoiseSize + Wrap(u * 3, kNoiseSize)];
+    const float n = WearNoise()[WrapNoise(v * 3) * kNoiseSize + WrapNoise(u * 3)];
     // At a valve of 1 about a third of the paint is gone; the edge of a chip is soft.
     const float threshold = noiseValve_ * 0.42f;
     return std::clamp((threshold - n) / 0.04f + 0.5f, 0.f, 1.f);
