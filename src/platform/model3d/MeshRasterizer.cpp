@@ -83,7 +83,10 @@ void MeshRasterizer::Draw(RenderTarget& target, const Camera3D& camera, const Me
     if (target.width == 0 || target.height == 0) return;
     const SkinShader shader(material);
     const glm::mat4 clipFromModel = camera.viewProjection * model;
-    const glm::mat3 turn(model);
+    // The light turned back into the model's frame once, in place of every normal turned into
+    // the world's (the same angle for a turn, or a turn and an even scale).
+    const glm::vec3 toLightInModel =
+        glm::normalize(glm::transpose(glm::mat3(model)) * camera.toLight);
     const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
 
     projected_.resize(mesh.vertices.size());
@@ -95,8 +98,8 @@ void MeshRasterizer::Draw(RenderTarget& target, const Camera3D& camera, const Me
         p.x = (clip.x * p.invW * 0.5f + 0.5f) * w;
         p.y = (0.5f - clip.y * p.invW * 0.5f) * h;
         p.z = clip.z * p.invW * 0.5f + 0.5f;
-        const float lambert =
-            std::max(0.f, glm::dot(glm::normalize(turn * v.normal), camera.toLight));
+        const float lambert = std::max(0.f, glm::dot(v.normal, toLightInModel) *
+                                                glm::inversesqrt(glm::dot(v.normal, v.normal)));
         p.light = kAmbient + kDiffuse * lambert;
     }
 
