@@ -38,6 +38,12 @@ Text& LabelOn(GameObject& object, Color color, bool bold) {
 
 }  // namespace
 
+void ResetDropCardColours(GameObject& card) {
+    if (auto* backdrop = card.GetComponent<Image>()) backdrop->color = ui::kOutline;
+    if (auto* drop = card.GetComponent<Drop>(); drop && drop->textName)
+        drop->textName->color = ui::kText;
+}
+
 Drop& BuildDropCard(GameObject& card, bool picker) {
     card.rect().sizeDelta = kDropCardSize;
     // The rarity colour lands here: a thin outline, and through the tinted face a glow behind

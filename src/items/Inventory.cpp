@@ -6,7 +6,7 @@
 
 #include "items/Coins.h"
 #include "items/Drop.h"
-#include "items/InventoryGrid.h"
+#include "items/InventoryView.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "platform/Scene.h"
@@ -361,11 +361,37 @@ void Inventory::Sell(float factor) {
         PlayerChange sale = MakeChange("sale", {card->idSaveItems});
         sale.paid = item->item[static_cast<std::size_t>(card->idItems)].itemsPricent * factor;
         if (Commit(sale) != Outcome::NotSaved) {
-            scene().Destroy(card->gameObject());
-            RefreshEmptyState();
+            if (view)
+                view->RemoveSold(sale.spent);
+            else
+                scene().Destroy(card->gameObject());
         }
     }
     if (windowsSilling.windows) windowsSilling.windows->SetActive(false);
+}
+
+Inventory::Outcome Inventory::SellMany(std::vector<int> savedIds) {
+    std::sort(savedIds.begin(), savedIds.end());
+    savedIds.erase(std::unique(savedIds.begin(), savedIds.end()), savedIds.end());
+    if (savedIds.empty() || !item || Reload() == FileState::Unreadable) return Outcome::NotSaved;
+    // The prices are the catalogue's for what the file holds, not for what a card showed.
+    float paid = 0;
+    for (int id : savedIds) {
+        pugi::xml_node entry = FindDrop(id);
+        auto idItems = entry ? DropNumber(entry.attribute("idItems")) : std::nullopt;
+        if (!idItems || !item->Contains(*idItems)) {
+            services().log.Error("inventory: skin " + std::to_string(id) +
+                                 " cannot be sold; the sale is refused");
+            ShowMessage(kNotSaved.ru, kNotSaved.en);
+            return Outcome::NotSaved;
+        }
+        paid += item->item[static_cast<std::size_t>(*idItems)].itemsPricent;
+    }
+    PlayerChange sale = MakeChange("sale", savedIds);
+    sale.paid = paid;
+    Outcome outcome = Commit(sale);
+    if (outcome != Outcome::NotSaved && view) view->RemoveSold(sale.spent);
+    return outcome;
 }
 
 bool Inventory::CraftingDropDellit(int idSaveItems) {
@@ -397,16 +423,11 @@ void Inventory::WindowsSilling(GameObject& Bttn) {
 }
 
 void Inventory::LoadInventory() {
-    if (!conteinerDrop || !bttnInv) {
-        services().log.Error("inventory: the main view has no grid or card template");
+    if (!view) {
+        services().log.Error("inventory: the main view has no grid");
         return;
     }
-    FillInventoryGrid(*this, bttnInv, *conteinerDrop);
-    RefreshEmptyState();
-}
-
-void Inventory::RefreshEmptyState() {
-    if (emptyState && conteinerDrop) emptyState->SetActive(conteinerDrop->childCount() == 0);
+    view->Refresh();
 }
 
 void Inventory::ShowMessage(const std::string& ru, const std::string& en) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -15,6 +16,7 @@ namespace cr {
 
 class GameObject;
 class Image;
+class InventoryView;
 class Items;
 class Text;
 
@@ -51,7 +53,7 @@ public:
     bool CraftingDropDellit(int idSaveItems);
     // Opens the selling window for the card `Bttn`.
     void WindowsSilling(GameObject& Bttn);
-    // Fills the main inventory view (see FillInventoryGrid).
+    // Fills the main inventory view from the file.
     void LoadInventory();
 
     enum class Outcome {
@@ -65,6 +67,10 @@ public:
     // balance. The wallet's label follows. A skin to be spent that the file no longer holds
     // refuses the whole operation (NotSaved, logged).
     Outcome Commit(PlayerChange& change);
+    // Sells these skins (by saved id) together for their prices: one operation, one rewrite of
+    // the file, paid only with it. Every one must still be in the file, or nothing is sold.
+    // The main view drops them.
+    Outcome SellMany(std::vector<int> savedIds);
     // Starts a case roll or roulette spin: `change` takes the price or the stake, `giveBack`
     // returns it should the game end before the roll settles.
     Outcome StartRoll(PlayerChange& change, PlayerChange giveBack);
@@ -84,11 +90,10 @@ public:
 
     std::string path;
     pugi::xml_node globalRoot;
-    Template bttnInv;
     Ref<GameObject> conteinerDrop;
+    // The main view's grid, on `conteinerDrop`.
+    Ref<InventoryView> view;
     WindowsSelling windowsSilling;
-    // Shown by the main view while it has no cards.
-    Ref<GameObject> emptyState;
     // A message window for the player, with its text label.
     Ref<GameObject> messageWindow;
     Ref<Text> messageText;
@@ -105,7 +110,6 @@ private:
     FileState Recover(const std::string& text, const std::string& why);
     void Sell(float factor);
     pugi::xml_node FindDrop(int idSaveItems) const;
-    void RefreshEmptyState();
     // The steps after the journal, each stated as its result so that they can run again.
     Outcome ApplyToFiles(const PlayerChange& change);
     // Gives back a roll the last run left under way.

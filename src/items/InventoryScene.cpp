@@ -6,8 +6,9 @@
 #include "items/InvActiv.h"
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
+#include "items/InventoryTools.h"
+#include "items/InventoryView.h"
 #include "items/PrizeFrame.h"
-#include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -19,25 +20,10 @@
 namespace cr {
 namespace {
 
-constexpr float kGridGap = kInventoryGridRowHeight - kDropCardSize.y;
 // The selling window's height, and what the doubled-sale control adds to it.
 constexpr float kSellingHeight = 1040, kDoubledSaleHeight = 140;
 // What ChildDestroy shrinks the grid back to: room for the first row.
 constexpr float kGridStartHeight = ChildDestroy::kContentHeight;
-
-Text& TwoLanguageLabel(GameObject& parent, const char* name, const char* ru, const char* en,
-                       float size, Color color = ui::kText, bool bold = false) {
-    Text& text = ui::Label(parent, name, en, size, TextAlign::Center, color, bold);
-    text.gameObject().AddComponent<Language>(ru, en);
-    return text;
-}
-
-Button& TwoLanguageButton(GameObject& parent, const char* name, const char* ru, const char* en,
-                          ui::ButtonStyle style) {
-    Button& button = ui::MakeButton(parent, name, en, style);
-    button.Label()->gameObject().AddComponent<Language>(ru, en);
-    return button;
-}
 
 void Place(GameObject& object, float top, Vec2 size) {
     object.rect().Place({0.5f, 1}, {0, -top}, size, {0.5f, 1});
@@ -49,20 +35,17 @@ GameObject& BuildGrid(GameObject& section, Inventory& inventory) {
     grid.rect().SetAnchors({0, 1}, {1, 1});
     grid.rect().pivot = {0.5f, 1};
     grid.rect().sizeDelta = {0, kGridStartHeight};
-    auto& layout = grid.AddComponent<GridLayout>();
-    layout.cellSize = kDropCardSize;
-    layout.columns = kInventoryGridColumns;
-    layout.spacing = {kGridGap, kGridGap};
-    layout.paddingLeft =
-        (Scene::kCanvasSize.x - kInventoryGridColumns * kDropCardSize.x - 2 * kGridGap) / 2;
-    layout.paddingTop = kGridGap;
     scroll.content = grid;
 
+    auto& view = grid.AddComponent<InventoryView>();
+    view.store = inventory;
+    view.scroll = scroll;
+    view.card = {"Drop", [&view](GameObject& card) {
+                     Drop& drop = BuildDropCard(card, true);
+                     card.GetComponent<Button>()->AddListener([&view, &drop] { view.Tap(drop); });
+                 }};
     inventory.conteinerDrop = grid;
-    inventory.bttnInv = {"Drop", [](GameObject& card) {
-                             Drop& drop = BuildDropCard(card);
-                             card.GetComponent<Button>()->AddListener([&drop] { drop.Sell(); });
-                         }};
+    inventory.view = view;
     section.AddComponent<InvActiv>()._inventory = inventory;
     section.AddComponent<ChildDestroy>();
     return grid;
@@ -85,7 +68,7 @@ void BuildEmptyState(GameObject& section, Inventory& inventory) {
               .gameObject(),
           350, {720, 150});
     empty.SetActive(false);
-    inventory.emptyState = empty;
+    inventory.view->emptyState = empty;
 }
 
 Button& BuildSellingWindow(GameObject& modals, Inventory& inventory) {
@@ -159,6 +142,7 @@ InventorySection BuildInventorySection(GameObject& camera, MenuShell& shell) {
     GameObject& section = *shell.sections[MenuShell::kInventory];
     built.grid = &BuildGrid(section, inventory);
     BuildEmptyState(section, inventory);
+    BuildInventoryTools(section, *shell.modals, *inventory.view);
     built.sellX2 = &BuildSellingWindow(*shell.modals, inventory);
     built.sellingWindow = inventory.windowsSilling.windows.get();
     built.messageWindow = &BuildMessageWindow(*shell.modals, inventory);

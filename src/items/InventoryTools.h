@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Math.h"
+#include "platform/widgets/Text.h"
+#include "ui/Ui.h"
+
+namespace cr {
+
+class Button;
+class GameObject;
+class InventoryView;
+
+// Labels and buttons of the inventory's screens, in the player's language each time they show.
+Text& TwoLanguageLabel(GameObject& parent, const char* name, const char* ru, const char* en,
+                       float size, Color color = ui::kText, bool bold = false);
+Button& TwoLanguageButton(GameObject& parent, const char* name, const char* ru, const char* en,
+                          ui::ButtonStyle style);
+
+// The height of the tools above the main view's grid.
+constexpr float kInventoryToolsHeight = 290;
+
+// The main view's tools over `section` (its scroll view): the search field, select mode and
+// the order, rarity and weapon choices above the grid with the count and value of what is
+// shown; below, while selecting, the selection's count and value with "select all" and
+// "sell"; in `modals`, the window that confirms a sale of the selection.
+void BuildInventoryTools(GameObject& section, GameObject& modals, InventoryView& view);
+
+// "3 skins" in the player's language, Russian plural forms included.
+std::string SkinCountText(std::size_t count, bool russian);
+
+}  // namespace cr
