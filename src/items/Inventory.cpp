@@ -161,10 +161,14 @@ void Inventory::GiveBack(const PlayerChange& roll) {
 }
 
 Inventory::Outcome Inventory::Commit(PlayerChange& change) {
+    return Commit(change, false);
+}
+
+Inventory::Outcome Inventory::Commit(PlayerChange& change, bool justRead) {
     Prefs& prefs = services().prefs();
     if (change.paid != 0) change.coins = prefs.GetFloat("Coins") + change.paid;
     if (!change.spent.empty() || !change.gained.empty()) {
-        if (Reload() == FileState::Unreadable) return Outcome::NotSaved;
+        if ((justRead ? lastRead_ : Reload()) == FileState::Unreadable) return Outcome::NotSaved;
         for (int id : change.spent)
             if (!HasSavedId(globalRoot, id)) {
                 services().log.Error("inventory: skin " + std::to_string(id) +
@@ -181,7 +185,8 @@ Inventory::Outcome Inventory::Commit(PlayerChange& change) {
         ShowMessage(kNotSaved.ru, kNotSaved.en);
         return Outcome::NotSaved;
     }
-    Outcome outcome = ApplyToFiles(change);
+    // The file was read above when the change touches it; the journal's write does not.
+    Outcome outcome = ApplyToFiles(change, true);
     // Nothing reached the files: the intent goes too (a roll under way keeps its own record),
     // unless it cannot, and then it will be completed at the next start after all.
     if (outcome == Outcome::NotSaved &&
@@ -212,8 +217,8 @@ Inventory::Outcome Inventory::SettleRoll(PlayerChange& change) {
     return Commit(change);
 }
 
-Inventory::Outcome Inventory::ApplyToFiles(const PlayerChange& change) {
-    if (!ApplyToInventory(change)) return Outcome::NotSaved;
+Inventory::Outcome Inventory::ApplyToFiles(const PlayerChange& change, bool justRead) {
+    if (!ApplyToInventory(change, justRead)) return Outcome::NotSaved;
     Prefs& prefs = services().prefs();
     PrefsChanges settings(prefs);
     if (change.coins) prefs.SetFloat("Coins", *change.coins);
@@ -227,23 +232,30 @@ Inventory::Outcome Inventory::ApplyToFiles(const PlayerChange& change) {
 }
 
 // One rewrite for the whole operation: the spent skins out, the gained ones in unless the file
-// already has them (a second run of the same step).
-bool Inventory::ApplyToInventory(const PlayerChange& change) {
+// already has them (a second run of the same step). The document read is changed in place:
+// every operation reads the file again before it looks at it.
+bool Inventory::ApplyToInventory(const PlayerChange& change, bool justRead) {
     if (change.spent.empty() && change.gained.empty()) return true;
-    FileState state = Reload();
+    FileState state = justRead ? lastRead_ : Reload();
     if (state == FileState::Unreadable) return false;
-    pugi::xml_document fresh;
-    pugi::xml_node root = fresh.append_child("root");
+    if (state == FileState::Missing) {
+        document_.reset();
+        globalRoot = document_.append_child("root");
+    }
+    pugi::xml_node root = globalRoot;
     std::vector<int> spent = change.spent;
-    if (state == FileState::Ready)
-        for (pugi::xml_node old : globalRoot.children("InventoryDrop")) {
-            auto id = DropNumber(old.attribute("id"));
-            auto it = id ? std::find(spent.begin(), spent.end(), *id) : spent.end();
-            if (it != spent.end())
-                spent.erase(it);
-            else
-                root.append_copy(old);
-        }
+    for (pugi::xml_node old = root.first_child(); old;) {
+        pugi::xml_node next = old.next_sibling();
+        // Only the skins carry over; anything else under the root is dropped.
+        const bool skin =
+            old.type() == pugi::node_element && std::string_view(old.name()) == "InventoryDrop";
+        auto id = skin ? DropNumber(old.attribute("id")) : std::nullopt;
+        auto it = id ? std::find(spent.begin(), spent.end(), *id) : spent.end();
+        const bool gone = it != spent.end();
+        if (gone) spent.erase(it);
+        if (gone || !skin) root.remove_child(old);
+        old = next;
+    }
     for (auto [id, idItems] : change.gained) {
         if (HasSavedId(root, id)) continue;
         pugi::xml_node drop = root.append_child("InventoryDrop");
@@ -266,6 +278,10 @@ void Inventory::Load() {
 }
 
 Inventory::FileState Inventory::Reload() {
+    return lastRead_ = ReadInventoryFile();
+}
+
+Inventory::FileState Inventory::ReadInventoryFile() {
     FileRead read = ReadFile(path);
     if (read.status == FileRead::Status::Missing) return FileState::Missing;
     if (!read.ok()) {
@@ -356,8 +372,8 @@ void Inventory::SellingDropX2() {
 // The skin leaves the file and its price reaches the wallet as one operation.
 void Inventory::Sell(float factor) {
     Drop* card = sillingBttnDrop ? sillingBttnDrop->GetComponent<Drop>() : nullptr;
-    if (Reload() != FileState::Unreadable && card && item && item->Contains(card->idItems) &&
-        FindDrop(card->idSaveItems)) {
+    // Whether the file still holds the skin is checked as the sale is made.
+    if (card && item && item->Contains(card->idItems)) {
         PlayerChange sale = MakeChange("sale", {card->idSaveItems});
         sale.paid = item->item[static_cast<std::size_t>(card->idItems)].itemsPricent * factor;
         if (Commit(sale) != Outcome::NotSaved) {
@@ -389,7 +405,7 @@ Inventory::Outcome Inventory::SellMany(std::vector<int> savedIds) {
     }
     PlayerChange sale = MakeChange("sale", savedIds);
     sale.paid = paid;
-    Outcome outcome = Commit(sale);
+    Outcome outcome = Commit(sale, true);
     if (outcome != Outcome::NotSaved && view) view->RemoveSold(sale.spent);
     return outcome;
 }

@@ -106,15 +106,20 @@ protected:
 private:
     enum class FileState { Missing, Ready, Unreadable };
 
+    // Reads the file into `globalRoot`, and remembers how that went.
     FileState Reload();
+    // Commit, on the file as this operation read it (`justRead`) or read again.
+    Outcome Commit(PlayerChange& change, bool justRead);
+    FileState ReadInventoryFile();
     FileState Recover(const std::string& text, const std::string& why);
     void Sell(float factor);
     pugi::xml_node FindDrop(int idSaveItems) const;
     // The steps after the journal, each stated as its result so that they can run again.
-    Outcome ApplyToFiles(const PlayerChange& change);
+    // `justRead`: the file was read by this operation and has not been written since.
+    Outcome ApplyToFiles(const PlayerChange& change, bool justRead = false);
     // Gives back a roll the last run left under way.
     void GiveBack(const PlayerChange& roll);
-    bool ApplyToInventory(const PlayerChange& change);
+    bool ApplyToInventory(const PlayerChange& change, bool justRead);
     std::string WriteQuietly(const pugi::xml_node& root);
     void RefreshWallet();
     Journal& journal();
@@ -122,6 +127,7 @@ private:
     Ref<GameObject> sillingBttnDrop;
     Ref<Items> item;
     pugi::xml_document document_;
+    FileState lastRead_ = FileState::Missing;
     std::optional<Journal> journal_;
     // The record of the roll under way, rewritten should a later change of it fail.
     std::optional<PlayerChange> openRoll_;

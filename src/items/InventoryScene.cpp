@@ -54,6 +54,8 @@ GameObject& BuildGrid(GameObject& section, Inventory& inventory) {
 void BuildEmptyState(GameObject& section, Inventory& inventory) {
     GameObject& empty = section.AddChild("Empty");
     empty.rect().sizeDelta = {840, 560};
+    // Centred on the whole section: the tools above the grid are hidden while it shows.
+    empty.rect().anchoredPosition = {0, kInventoryToolsHeight / 2};
     empty.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
     GameObject& icon = empty.AddChild("Icon");
     Place(icon, 60, {160, 160});
@@ -142,7 +144,8 @@ InventorySection BuildInventorySection(GameObject& camera, MenuShell& shell) {
     GameObject& section = *shell.sections[MenuShell::kInventory];
     built.grid = &BuildGrid(section, inventory);
     BuildEmptyState(section, inventory);
-    BuildInventoryTools(section, *shell.modals, *inventory.view);
+    section.GetComponent<InvActiv>()->tools =
+        BuildInventoryTools(section, *shell.modals, *inventory.view);
     built.sellX2 = &BuildSellingWindow(*shell.modals, inventory);
     built.sellingWindow = inventory.windowsSilling.windows.get();
     built.messageWindow = &BuildMessageWindow(*shell.modals, inventory);

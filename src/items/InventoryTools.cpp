@@ -84,6 +84,7 @@ struct Tools {
     Button* rarity = nullptr;
     Button* weapon = nullptr;
     Text* shown = nullptr;
+    GameObject* tools = nullptr;
     GameObject* selection = nullptr;
     Text* selectedText = nullptr;
     Button* sell = nullptr;
@@ -107,6 +108,8 @@ struct Tools {
         if (view->shown().size() != view->owned().size())
             count += In(kOf, ru) + std::to_string(view->owned().size());
         shown->SetText(count + " · " + CentsText(view->shownValue()));
+        // An empty inventory shows only its empty state, as before there were tools.
+        if (view->gameObject().activeInHierarchy()) tools->SetActive(!view->owned().empty());
         selection->SetActive(view->selecting());
         selectedText->SetText(In(kSelected, ru) + std::to_string(view->selected().size()) + " · " +
                               CentsText(view->SelectedValue()));
@@ -158,13 +161,14 @@ Button& ToolButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, V
     return button;
 }
 
-void BuildTopBar(GameObject& section, Tools& tools) {
-    GameObject& bar = section.AddChild("Tools");
+// The tools sit above the scroll view, which gives up their room, so no row is drawn under them.
+GameObject& BuildTopBar(GameObject& section, Tools& tools) {
+    section.rect().Stretch(0, 0, 0, kInventoryToolsHeight);
+    GameObject& bar = section.parent()->AddChild("InventoryTools");
     bar.rect().SetAnchors({0, 1}, {1, 1});
     bar.rect().pivot = {0.5f, 1};
     bar.rect().sizeDelta = {0, kInventoryToolsHeight};
-    // Opaque, so that the rows scrolled under it do not show through.
-    bar.AddComponent<Image>(ui::kBackgroundTop).raycastTarget = true;
+    bar.SetActive(false);
 
     GameObject& field = bar.AddChild("Search");
     Place(field, {0, 1}, {30, -20}, {720, 100});
@@ -185,6 +189,8 @@ void BuildTopBar(GameObject& section, Tools& tools) {
         &ToolButton(bar, "WeaponFilter", {0, 1}, {30 + 2 * (width + 18), -136}, {width, kRow});
     tools.shown = &ui::Label(bar, "Shown", "", ui::kSmall, TextAlign::Left, ui::kTextSecondary);
     Place(tools.shown->gameObject(), {0, 1}, {34, -238}, {1012, 44});
+    tools.tools = &bar;
+    return bar;
 }
 
 void BuildSelectionBar(GameObject& section, Tools& tools) {
@@ -260,11 +266,11 @@ std::string SkinCountText(std::size_t count, bool russian) {
     return n + " скинов";
 }
 
-void BuildInventoryTools(GameObject& section, GameObject& modals, InventoryView& view) {
+GameObject& BuildInventoryTools(GameObject& section, GameObject& modals, InventoryView& view) {
     // Lives as long as the scene: the controls' actions refer to it.
     auto tools = std::make_shared<Tools>();
     tools->view = &view;
-    BuildTopBar(section, *tools);
+    GameObject& bar = BuildTopBar(section, *tools);
     BuildSelectionBar(section, *tools);
     BuildConfirmWindow(modals, *tools);
     Tools& t = *tools;
@@ -284,7 +290,7 @@ void BuildInventoryTools(GameObject& section, GameObject& modals, InventoryView&
         t.AskToSell();
     });
     view.onChanged = [tools] { tools->Show(); };
-    view.topSpace = kInventoryToolsHeight;
+    return bar;
 }
 
 }  // namespace cr

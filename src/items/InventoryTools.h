@@ -19,11 +19,13 @@ Button& TwoLanguageButton(GameObject& parent, const char* name, const char* ru, 
 // The height of the tools above the main view's grid.
 constexpr float kInventoryToolsHeight = 290;
 
-// The main view's tools over `section` (its scroll view): the search field, select mode and
-// the order, rarity and weapon choices above the grid with the count and value of what is
-// shown; below, while selecting, the selection's count and value with "select all" and
-// "sell"; in `modals`, the window that confirms a sale of the selection.
-void BuildInventoryTools(GameObject& section, GameObject& modals, InventoryView& view);
+// The main view's tools for `section` (its scroll view, which gives up the room at its top):
+// beside it, "InventoryTools" with the search field, select mode, the order, rarity and weapon
+// choices and the count and value of what is shown; at the section's foot, while selecting, the
+// selection's count and value with "select all" and "sell"; in `modals`, the window that
+// confirms a sale of the selection. Returns "InventoryTools", which the caller shows and hides
+// with the section.
+GameObject& BuildInventoryTools(GameObject& section, GameObject& modals, InventoryView& view);
 
 // "3 skins" in the player's language, Russian plural forms included.
 std::string SkinCountText(std::size_t count, bool russian);

@@ -24,20 +24,19 @@ constexpr std::size_t kSpareRows = 1;
 constexpr auto kColumns = static_cast<std::size_t>(kInventoryGridColumns);
 
 // Where the grid layout would put the card at `index`: three columns centred on the canvas.
-Vec2 CardPosition(std::size_t index, float topSpace, Vec2 pivot) {
+Vec2 CardPosition(std::size_t index, Vec2 pivot) {
     const float left =
         (Scene::kCanvasSize.x - kColumns * kDropCardSize.x - (kColumns - 1) * kGap) / 2;
     const auto col = static_cast<float>(index % kColumns);
     const auto row = static_cast<float>(index / kColumns);
     return {left + col * (kDropCardSize.x + kGap) + pivot.x * kDropCardSize.x,
-            -(topSpace + kGap + row * kInventoryGridRowHeight) - (1 - pivot.y) * kDropCardSize.y};
+            -(kGap + row * kInventoryGridRowHeight) - (1 - pivot.y) * kDropCardSize.y};
 }
 
 }  // namespace
 
 float InventoryView::ContentHeight(std::size_t count) const {
-    return topSpace + kFirstRowHeight +
-           static_cast<float>(count / kColumns) * kInventoryGridRowHeight;
+    return kFirstRowHeight + static_cast<float>(count / kColumns) * kInventoryGridRowHeight;
 }
 
 void InventoryView::Refresh() {
@@ -98,10 +97,10 @@ void InventoryView::Update() {
 void InventoryView::BindRowsInView(bool force) {
     const float offset = gameObject().rect().anchoredPosition.y;
     const float viewport = scroll ? scroll->rect().Size().y : Scene::kCanvasSize.y;
-    const float top = std::max(0.f, offset - topSpace - kGap);
+    const float top = std::max(0.f, offset - kGap);
     const auto firstRow = static_cast<std::size_t>(top / kInventoryGridRowHeight);
-    const auto lastRow = static_cast<std::size_t>(std::max(0.f, offset + viewport - topSpace) /
-                                                  kInventoryGridRowHeight);
+    const auto lastRow =
+        static_cast<std::size_t>(std::max(0.f, offset + viewport) / kInventoryGridRowHeight);
     const std::size_t first = (firstRow > kSpareRows ? firstRow - kSpareRows : 0) * kColumns;
     const std::size_t end =
         std::min({shown_.size(), (lastRow + 1 + kSpareRows) * kColumns, first + PoolSize()});
@@ -132,7 +131,7 @@ void InventoryView::Bind(Slot& slot, std::size_t index) {
     const OwnedSkin& skin = shown_[index];
     slot.index = static_cast<long>(index);
     object.SetName(card.name + "_" + std::to_string(skin.idSaveItems));
-    object.rect().anchoredPosition = CardPosition(index, topSpace, object.rect().pivot);
+    object.rect().anchoredPosition = CardPosition(index, object.rect().pivot);
     ResetDropCardColours(object);
     if (const Items* catalogue = store->catalogue())
         ShowOwnedSkin(object, *catalogue, skin.idItems, skin.idSaveItems);

@@ -27,7 +27,6 @@ public:
     Ref<Inventory> store;
     Ref<ScrollRect> scroll;
     Template card;                    // a picker card (BuildDropCard with its selection mark)
-    float topSpace = 0;               // room kept above the first row
     std::function<void()> onChanged;  // what is shown or selected changed
     Ref<GameObject> emptyState;       // shown while the file holds no skins
 
@@ -52,7 +51,7 @@ public:
     const std::vector<OwnedSkin>& owned() const { return owned_; }
     const std::vector<OwnedSkin>& shown() const { return shown_; }
     double shownValue() const { return shownValue_; }
-    // The content's height for `count` cards: the room above, the first row, a row per three.
+    // The content's height for `count` cards: the first row, and a row for every three.
     float ContentHeight(std::size_t count) const;
 
 protected:

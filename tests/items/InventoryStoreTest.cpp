@@ -155,6 +155,17 @@ TEST_F(InventoryStoreTest, ABulkSaleTakesItsSkinsInOneOperationAndPaysTheirSum) 
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "journal.dat")) << "settled";
 }
 
+TEST_F(InventoryStoreTest, ASaleKeepsOnlyTheOtherSkinsOfTheFile) {
+    WriteFile(file(),
+              "<root><note /><InventoryDrop id=\"2\" idItems=\"3\" /><!-- x -->"
+              "<InventoryDrop id=\"x\" idItems=\"3\" /><InventoryDrop id=\"3\" idItems=\"12\" />"
+              "</root>");
+    EXPECT_EQ(inventory->SellMany({3}), Inventory::Outcome::Done);
+    EXPECT_EQ(FileText(),
+              "<root>\n  <InventoryDrop id=\"2\" idItems=\"3\" />\n"
+              "  <InventoryDrop id=\"x\" idItems=\"3\" />\n</root>");
+}
+
 TEST_F(InventoryStoreTest, ABulkSaleWithASkinNoLongerThereSellsNothing) {
     for (int idItems : {1, 12, 3}) Keep(idItems);
     const std::string before = FileText();

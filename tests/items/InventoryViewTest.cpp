@@ -70,6 +70,7 @@ protected:
         for (Drop* card : Cards()) ids.push_back(card->idItems);
         return ids;
     }
+    GameObject& Tools() const { return *shell.center->FindChild("InventoryTools"); }
     float GridHeight() const { return section.grid->rect().sizeDelta.y; }
     bool EmptyStateShown() { return Screen().FindChild("Empty")->activeSelf(); }
     GameObject& Window() { return *section.sellingWindow; }
@@ -85,8 +86,9 @@ TEST_F(InventoryViewTest, AnEmptyInventoryShowsNoCardsAndTheEmptyState) {
         if (*text) WriteFile(file(), text);
         Show();
         EXPECT_TRUE(Cards().empty());
-        EXPECT_EQ(GridHeight(), kInventoryToolsHeight + ChildDestroy::kContentHeight);
+        EXPECT_EQ(GridHeight(), ChildDestroy::kContentHeight);
         EXPECT_TRUE(EmptyStateShown());
+        EXPECT_FALSE(Tools().activeSelf()) << "nothing to sort or find";
         Hide();
     }
 }
@@ -101,9 +103,11 @@ TEST_F(InventoryViewTest, EveryThirdCardGrowsTheGridByARow) {
                   FileOf(std::vector<std::string>(static_cast<std::size_t>(row.skins), "3")));
         Show();
         EXPECT_EQ(Cards().size(), static_cast<std::size_t>(row.skins));
-        EXPECT_EQ(GridHeight(), kInventoryToolsHeight + row.height) << row.skins << " skins";
+        EXPECT_EQ(GridHeight(), row.height) << row.skins << " skins";
         EXPECT_FALSE(EmptyStateShown());
+        EXPECT_TRUE(Tools().activeSelf());
         Hide();
+        EXPECT_FALSE(Tools().activeSelf()) << "the tools go with the screen";
         EXPECT_TRUE(Cards().empty()) << "hiding the screen clears it";
         EXPECT_EQ(GridHeight(), ChildDestroy::kContentHeight);
     }
@@ -127,7 +131,7 @@ TEST_F(InventoryViewTest, TheMainViewSkipsEntriesOutsideTheCatalogueWithoutCount
     WriteFile(file(), FileOf({"13", "0", "99", "1", "-1", "2", "x", "4"}));
     Show();
     EXPECT_THAT(CatalogueIds(), ElementsAre(4, 2, 1, 0));
-    EXPECT_EQ(GridHeight(), kInventoryToolsHeight + 470) << "four cards fill one row";
+    EXPECT_EQ(GridHeight(), 470) << "four cards fill one row";
 }
 
 TEST_F(InventoryViewTest, RarityColoursTheBackgroundAndForAmberTheNameToo) {
@@ -265,7 +269,7 @@ TEST_F(InventoryViewTest, TheGridMakesCardsOnlyForTheRowsInViewAndShowsTheRightO
     Show();
     auto& scroll = *Screen().GetComponent<ScrollRect>();
     const float viewport = Screen().rect().Size().y;
-    EXPECT_EQ(GridHeight(), kInventoryToolsHeight + 240 + 100 * 230);
+    EXPECT_EQ(GridHeight(), 240 + 100 * 230);
     for (float at : {0.f, 4000.f, 4000.f + 115, 11523.f, scroll.MaxScroll()}) {
         SCOPED_TRACE(at);
         section.grid->rect().anchoredPosition.y = at;
@@ -280,8 +284,7 @@ TEST_F(InventoryViewTest, TheGridMakesCardsOnlyForTheRowsInViewAndShowsTheRightO
             const int index = kSkins + 1 - card.idSaveItems;
             const Vec2 place = child.rect().anchoredPosition;
             EXPECT_EQ(place.x, 30 + 346 * (index % 3) + 164) << card.idSaveItems;
-            EXPECT_EQ(place.y, -(kInventoryToolsHeight + 18 + 230 * (index / 3)) - 106)
-                << card.idSaveItems;
+            EXPECT_EQ(place.y, -(18 + 230 * (index / 3)) - 106) << card.idSaveItems;
             EXPECT_EQ(card.idItems, (card.idSaveItems - 2) % 13);
             EXPECT_EQ(child.name(), "Drop_" + std::to_string(card.idSaveItems));
             EXPECT_EQ(card.textName->text(), "Skin " + std::to_string(card.idItems));
@@ -293,7 +296,7 @@ TEST_F(InventoryViewTest, TheGridMakesCardsOnlyForTheRowsInViewAndShowsTheRightO
         EXPECT_LE(made, 3u * (static_cast<std::size_t>(viewport / 230) + 4));
         // Every row that reaches into the viewport has its three cards.
         for (int index = 0; index < kSkins; ++index) {
-            const float top = kInventoryToolsHeight + 18 + 230.f * static_cast<float>(index / 3);
+            const float top = 18 + 230.f * static_cast<float>(index / 3);
             if (top + 212 <= at || top >= at + viewport) continue;
             EXPECT_TRUE(shownIds.count(kSkins + 1 - index)) << "place " << index;
         }
@@ -303,7 +306,7 @@ TEST_F(InventoryViewTest, TheGridMakesCardsOnlyForTheRowsInViewAndShowsTheRightO
 TEST_F(InventoryViewTest, TheToolsOrderFilterAndSearchAndCountWhatIsShown) {
     WriteFile(file(), FileOf({"12", "5", "3", "5", "11"}));
     Show();
-    GameObject& tools = *Screen().FindChild("Tools");
+    GameObject& tools = Tools();
     auto label = [&](const char* path) { return tools.Find(path)->GetComponent<Text>()->text(); };
     auto click = [&](const char* path) {
         ASSERT_TRUE(tools.Find(path)->GetComponent<Button>()->Click());
@@ -335,7 +338,7 @@ TEST_F(InventoryViewTest, ASelectionIsSoldTogetherAfterTheConfirmation) {
     services->prefs().SetString("Language", "RU");
     WriteFile(file(), FileOf({"12", "5", "3", "5", "11"}));
     Show();
-    GameObject& tools = *Screen().FindChild("Tools");
+    GameObject& tools = Tools();
     GameObject& bar = *Screen().FindChild("Selection");
     GameObject& confirm = *shell.modals->FindChild("BulkSellWindow");
     EXPECT_FALSE(bar.activeSelf());
