@@ -54,6 +54,9 @@ void InventoryView::Requery() {
     for (const OwnedSkin& skin : shown_)
         if (selected_.count(skin.idSaveItems)) still.insert(skin.idSaveItems);
     selected_ = std::move(still);
+    // A new list is read from its top.
+    gameObject().rect().anchoredPosition.y = 0;
+    if (scroll) scroll->velocity = {};
     Rebuild();
 }
 

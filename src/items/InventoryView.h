@@ -34,7 +34,7 @@ public:
 
     // Reads the file again and shows it through the query.
     void Refresh();
-    // Shows what was last read through the (changed) query; the file is not read.
+    // Shows what was last read through the (changed) query, from the top; the file is not read.
     void Requery();
     // Takes sold skins out of the view without reading the file again.
     void RemoveSold(const std::vector<int>& savedIds);

@@ -314,8 +314,10 @@ TEST_F(InventoryViewTest, TheToolsOrderFilterAndSearchAndCountWhatIsShown) {
     };
     EXPECT_EQ(label("Shown"), "Shown: 5 · 28.75 $");
     EXPECT_EQ(label("Sort/Label"), "Sort: newest");
+    section.grid->rect().anchoredPosition.y = 100;
     click("Sort");
     EXPECT_EQ(label("Sort/Label"), "Sort: price");
+    EXPECT_EQ(section.grid->rect().anchoredPosition.y, 0) << "a new order is read from the top";
     EXPECT_THAT(CatalogueIds(), ElementsAre(11, 5, 5, 3, 12));
     click("RarityFilter");
     click("RarityFilter");
