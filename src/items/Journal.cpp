@@ -49,7 +49,7 @@ bool FromJson(const nlohmann::json& json, PlayerChange& change) {
 }
 
 Journal::Journal(std::filesystem::path dataDir, Prefs& prefs, Log& log)
-    : path_(std::move(dataDir) / "journal.dat"), prefs_(prefs), log_(log) {}
+    : path_(dataDir / "journal.dat"), prefs_(prefs), log_(log) {}
 
 bool Journal::Write(PlayerChange& change) {
     if (change.sequence == 0)

@@ -97,7 +97,7 @@ TEST_F(ConnectionTest, HandshakeAndRecordsMayShareAFrame) {
 }
 
 TEST_F(ConnectionTest, MalformedRecordsCloseWithTheProtocolsCloseMessage) {
-    for (std::string record :
+    for (const std::string& record :
          std::vector<std::string>{R"({"type":1,"target":"Authorization","arguments":[)",
                                   R"("just a string")", R"({"target":"Authorization"})",
                                   R"({"type":1,"arguments":[]})", R"({"type":1,"target":"X"})",

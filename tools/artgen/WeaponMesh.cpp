@@ -55,7 +55,7 @@ public:
         origin_ = {b.x0 - cell_, b.y0 - cell_};
         columns_ = static_cast<int>((b.x1 - b.x0) / cell_) + 3;
         rows_ = static_cast<int>((b.y1 - b.y0) / cell_) + 3;
-        values_.resize(static_cast<size_t>((columns_ + 1) * (rows_ + 1)));
+        values_.resize(static_cast<size_t>(columns_ + 1) * static_cast<size_t>(rows_ + 1));
         for (int j = 0; j <= rows_; ++j)
             for (int i = 0; i <= columns_; ++i)
                 values_[index(i, j)] = shape_.distance(corner(i, j));
@@ -66,7 +66,9 @@ public:
     }
 
 private:
-    size_t index(int i, int j) const { return static_cast<size_t>(j * (columns_ + 1) + i); }
+    size_t index(int i, int j) const {
+        return static_cast<size_t>(j) * static_cast<size_t>(columns_ + 1) + static_cast<size_t>(i);
+    }
     Vec2 corner(int i, int j) const { return origin_ + Vec2{i * cell_, j * cell_}; }
 
     // A point of the front face: a grid corner (key < 0 never) or an edge crossing.

@@ -109,8 +109,9 @@ std::vector<std::uint8_t> HeaderOnly(int width, int height) {
 
 TEST(TextureTest, WhatIsNotAReasonableJpegLeavesTheTextureBlank) {
     const JpegFixture jpeg = GradientJpeg(32, 32);
-    const std::vector<std::uint8_t> halfJpeg(jpeg.bytes.begin(),
-                                             jpeg.bytes.begin() + jpeg.bytes.size() / 2);
+    const std::vector<std::uint8_t> halfJpeg(
+        jpeg.bytes.begin(),
+        jpeg.bytes.begin() + static_cast<std::ptrdiff_t>(jpeg.bytes.size() / 2));
     const std::string html = "<html><body>404 Not Found</body></html>";
     const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
     const struct {
