@@ -47,8 +47,9 @@ void BM_ScrollMainViewOfTenThousandSkins(benchmark::State& state) {
     if (!frontend) return state.SkipWithError(("no window: " + error).c_str());
     frontend->Frame(1.0 / 60);
 
-    scene.Find("Canvas/BottomBar/InventoryButton")->GetComponent<cr::Button>()->Click();
+    // The press reads the file and fills the view before the frame draws it: both are timed.
     auto opening = Clock::now();
+    scene.Find("Canvas/BottomBar/InventoryButton")->GetComponent<cr::Button>()->Click();
     frontend->Frame(1.0 / 60);
     state.counters["open_ms"] = Milliseconds(opening);
     auto* scroll = scene.Find("Canvas/Center/Inventory")->GetComponent<cr::ScrollRect>();
