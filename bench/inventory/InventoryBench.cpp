@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -99,6 +100,21 @@ void BM_SellingDrop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SellingDrop)->Apply(Sizes);
+
+// Every skin sold at once, as "select all" and "sell" do: one operation over the whole file.
+void BM_SellEverySkin(benchmark::State& state) {
+    Game game(state.range(0));
+    std::vector<int> all;
+    for (int id = 2; id < game.skins() + 2; ++id) all.push_back(id);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.WriteSkins();
+        state.ResumeTiming();
+        if (game.inventory().SellMany(all) != cr::Inventory::Outcome::Done)
+            state.SkipWithError("not sold");
+    }
+}
+BENCHMARK(BM_SellEverySkin)->Apply(Sizes);
 
 // Showing the Inventory section: reading the file and making the cards in view, plus the first
 // frame that lays the grid out.

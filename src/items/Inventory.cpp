@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
 
 #include "items/Coins.h"
@@ -94,6 +95,15 @@ int HighestSavedId(const pugi::xml_node& root) {
     return highest;
 }
 
+// The saved ids of the file and the catalogue id of the first entry with each.
+std::unordered_map<int, int> SavedIds(const pugi::xml_node& root) {
+    std::unordered_map<int, int> ids;
+    for (pugi::xml_node drop : root.children("InventoryDrop"))
+        if (auto id = DropNumber(drop.attribute("id")))
+            ids.try_emplace(*id, DropNumber(drop.attribute("idItems")).value_or(-1));
+    return ids;
+}
+
 bool HasSavedId(const pugi::xml_node& root, int id) {
     for (pugi::xml_node drop : root.children("InventoryDrop"))
         if (DropNumber(drop.attribute("id")) == id) return true;
@@ -169,8 +179,9 @@ Inventory::Outcome Inventory::Commit(PlayerChange& change, bool justRead) {
     if (change.paid != 0) change.coins = prefs.GetFloat("Coins") + change.paid;
     if (!change.spent.empty() || !change.gained.empty()) {
         if ((justRead ? lastRead_ : Reload()) == FileState::Unreadable) return Outcome::NotSaved;
+        const auto held = SavedIds(globalRoot);
         for (int id : change.spent)
-            if (!HasSavedId(globalRoot, id)) {
+            if (!held.count(id)) {
                 services().log.Error("inventory: skin " + std::to_string(id) +
                                      " is no longer in the file; the " + change.kind +
                                      " is refused");
@@ -243,16 +254,18 @@ bool Inventory::ApplyToInventory(const PlayerChange& change, bool justRead) {
         globalRoot = document_.append_child("root");
     }
     pugi::xml_node root = globalRoot;
-    std::vector<int> spent = change.spent;
+    // Each spent id takes the first entry with it, once for every time it is named.
+    std::unordered_map<int, int> spent;
+    for (int id : change.spent) ++spent[id];
     for (pugi::xml_node old = root.first_child(); old;) {
         pugi::xml_node next = old.next_sibling();
         // Only the skins carry over; anything else under the root is dropped.
         const bool skin =
             old.type() == pugi::node_element && std::string_view(old.name()) == "InventoryDrop";
         auto id = skin ? DropNumber(old.attribute("id")) : std::nullopt;
-        auto it = id ? std::find(spent.begin(), spent.end(), *id) : spent.end();
-        const bool gone = it != spent.end();
-        if (gone) spent.erase(it);
+        auto it = id ? spent.find(*id) : spent.end();
+        const bool gone = it != spent.end() && it->second > 0;
+        if (gone) --it->second;
         if (gone || !skin) root.remove_child(old);
         old = next;
     }
@@ -391,17 +404,17 @@ Inventory::Outcome Inventory::SellMany(std::vector<int> savedIds) {
     savedIds.erase(std::unique(savedIds.begin(), savedIds.end()), savedIds.end());
     if (savedIds.empty() || !item || Reload() == FileState::Unreadable) return Outcome::NotSaved;
     // The prices are the catalogue's for what the file holds, not for what a card showed.
+    const auto held = SavedIds(globalRoot);
     float paid = 0;
     for (int id : savedIds) {
-        pugi::xml_node entry = FindDrop(id);
-        auto idItems = entry ? DropNumber(entry.attribute("idItems")) : std::nullopt;
-        if (!idItems || !item->Contains(*idItems)) {
+        auto entry = held.find(id);
+        if (entry == held.end() || !item->Contains(entry->second)) {
             services().log.Error("inventory: skin " + std::to_string(id) +
                                  " cannot be sold; the sale is refused");
             ShowMessage(kNotSaved.ru, kNotSaved.en);
             return Outcome::NotSaved;
         }
-        paid += item->item[static_cast<std::size_t>(*idItems)].itemsPricent;
+        paid += item->item[static_cast<std::size_t>(entry->second)].itemsPricent;
     }
     PlayerChange sale = MakeChange("sale", savedIds);
     sale.paid = paid;

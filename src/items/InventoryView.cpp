@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "items/Drop.h"
 #include "items/DropCard.h"
@@ -61,9 +62,8 @@ void InventoryView::Requery() {
 }
 
 void InventoryView::RemoveSold(const std::vector<int>& savedIds) {
-    auto sold = [&](const OwnedSkin& skin) {
-        return std::find(savedIds.begin(), savedIds.end(), skin.idSaveItems) != savedIds.end();
-    };
+    const std::unordered_set<int> gone(savedIds.begin(), savedIds.end());
+    auto sold = [&](const OwnedSkin& skin) { return gone.count(skin.idSaveItems) > 0; };
     std::erase_if(owned_, sold);
     std::erase_if(shown_, sold);
     for (int id : savedIds) selected_.erase(id);
