@@ -160,7 +160,7 @@ SceneResult Menu(const SceneOptions& options) {
 // The most expensive case's panel, rolled again and again with a balance that never runs out.
 class Strip {
 public:
-    explicit Strip(Game& game) : game_(game) {
+    explicit Strip(Game& game) {
         game.Load();
         game.Find("Camera").GetComponent<Coins>()->CoinsSave(1e7f);
         game.Click("Canvas/Center/Cases/CaseList/Viewport/Content/crown");
@@ -175,7 +175,6 @@ public:
     bool rolling() const { return roll_->open; }
 
 private:
-    Game& game_;
     OpenCase* roll_ = nullptr;
 };
 

@@ -28,7 +28,7 @@ void SetSprite(GameObject* object, const std::string& sprite) {
 }  // namespace
 
 void CaseBttn::Awake() {
-    if (GameObject* list = scene().Find("ItemsList")) itemsList = list->GetComponent<Items>();
+    FindCatalogue();
     if (GameObject* hub = scene().Find("Connecter")) connector = hub->GetComponent<Connector>();
     SetSprite(gameObject().FindChild("ImageCase"), iconCase);
     // Every login may unlock the case; the button lives as long as the scene.
@@ -36,6 +36,12 @@ void CaseBttn::Awake() {
         connector->ActionOnSuccessfulRegistration.push_back([self = Ref<CaseBttn>(this)] {
             if (self) self->RefreshLock();
         });
+}
+
+// Also before the button first wakes: a roll finished at start opens its case from a hidden list.
+void CaseBttn::FindCatalogue() {
+    if (!itemsList)
+        if (GameObject* list = scene().Find("ItemsList")) itemsList = list->GetComponent<Items>();
 }
 
 void CaseBttn::OnEnable() {
@@ -66,6 +72,7 @@ void CaseBttn::SetLocked(bool locked, const std::string& notice) {
 }
 
 void CaseBttn::OpenCase() {
+    FindCatalogue();
     auto* roll = panelOpenCase ? panelOpenCase->GetComponent<cr::OpenCase>() : nullptr;
     GameObject* content =
         panelOpenCase ? panelOpenCase->Find("ContentCase/Viewport/Content") : nullptr;
@@ -76,6 +83,7 @@ void CaseBttn::OpenCase() {
     SetSprite(panelOpenCase->Find("Case/ImageCase"), iconCase);
     SetText(panelOpenCase->Find("Case/NameCase"),
             Localized(services().prefs(), nameCaseRU, nameCaseEN));
+    SetText(panelOpenCase->Find("Case/Price"), MoneyText(pricentCase));
     roll->pricentCase = pricentCase;
     roll->nameCase = nameCaseRU;
 

@@ -39,6 +39,7 @@ protected:
 
 private:
     void SetLocked(bool locked, const std::string& notice = {});
+    void FindCatalogue();
 
     Ref<Items> itemsList;
     Ref<Connector> connector;

@@ -1,5 +1,6 @@
 #include "cases/CaseOddsPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cases/OpenCase.h"
@@ -21,18 +22,23 @@
 namespace cr {
 namespace {
 
-constexpr float kRowHeight = 64, kListWidth = 860;
+constexpr float kListWidth = 860;
+
+// Room for a long skin name in two lines of the list's text.
+float RowHeight(const GameObject& at) {
+    return std::max(64.f, 2.4f * ui::TextSize(at, ui::kSmall));
+}
 
 Text& Cell(GameObject& row, std::string name, std::string text, float left, float width,
            TextAlign align, Color color, bool bold = false) {
     auto& label = ui::Label(row, std::move(name), std::move(text), ui::kSmall, align, color, bold);
-    label.gameObject().rect().Place({0, 0.5f}, {left, 0}, {width, kRowHeight}, {0, 0.5f});
+    label.gameObject().rect().Place({0, 0.5f}, {left, 0}, {width, RowHeight(row)}, {0, 0.5f});
     return label;
 }
 
 GameObject& Row(GameObject& rows, const std::string& name) {
     GameObject& row = rows.AddChild(name);
-    row.rect().sizeDelta = {kListWidth, kRowHeight};
+    row.rect().sizeDelta = {kListWidth, RowHeight(rows)};
     return row;
 }
 
@@ -77,7 +83,7 @@ void CaseOddsList::Show(const CaseOdds& odds, float casePrice) {
         Cell(row, "Price", MoneyText(skin.price), 520, 160, TextAlign::Right, ui::kAccent);
         Cell(row, "Chance", ChanceText(skin.chance), 700, 160, TextAlign::Right, ui::kText);
     }
-    rows->rect().sizeDelta = {0, static_cast<float>(rows->childCount()) * kRowHeight};
+    rows->rect().sizeDelta = {0, static_cast<float>(rows->childCount()) * RowHeight(*rows)};
     if (auto* scroll = rows->parent() ? rows->parent()->GetComponent<ScrollRect>() : nullptr)
         scroll->SetVerticalPosition(0);
 
@@ -108,7 +114,7 @@ CaseOddsList& BuildOddsPanel(OpenCase& roll, GameObject& panel) {
     list.rows = rows;
 
     list.summary = ui::Label(box, "Summary", "", ui::kBody, TextAlign::Center, ui::kAccent, true);
-    list.summary->gameObject().rect().Place({0.5f, 0}, {0, 200}, {860, 110}, {0.5f, 0});
+    list.summary->gameObject().rect().Place({0.5f, 0}, {0, 200}, {860, 120}, {0.5f, 0});
 
     AddCloseControl(box, dimmer);
     dimmer.SetActive(false);

@@ -12,6 +12,7 @@
 #include "items/Drop.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -58,7 +59,7 @@ void BuildCaseView(OpenCase& roll, GameObject& panel) {
     open.gameObject().rect().Place({0.5f, 0}, {0, 56}, {480, 124}, {0.5f, 0});
     auto& notice = ui::Label(view, "NoBalans", "Not enough coins", ui::kBody, TextAlign::Center,
                              ui::kNegative, true);
-    notice.gameObject().rect().Place({0.5f, 0}, {0, 0}, {1000, 56}, {0.5f, 0});
+    notice.gameObject().rect().Place({0.5f, 0}, {0, 0}, {1000, 60}, {0.5f, 0});
     notice.gameObject().AddComponent<Language>("Недостаточно монет", "Not enough coins");
     notice.gameObject().SetActive(false);
     roll.noBalans = notice.gameObject();
@@ -80,6 +81,10 @@ void BuildRollView(OpenCase& roll, GameObject& panel) {
     lenta.AddComponent<AudioSource>();
     auto& strip = lenta.AddComponent<ScrollScript>();
     strip.ac = {"sounds/tick", "sounds/close1", "sounds/close2"};
+    // One source plays them all; the closing sounds follow the player's win volume.
+    SoundMix& mix = panel.scene().services().soundMix();
+    mix.SetCategory(strip.ac[1], SoundCategory::Win);
+    mix.SetCategory(strip.ac[2], SoundCategory::Win);
     strip.panelOpenCase = panel;
 
     GameObject& arrow = view.AddChild("Arrow");

@@ -4,9 +4,11 @@
 #include "cases/CaseCards.h"
 #include "cases/OpenCase.h"
 #include "items/Drop.h"
+#include "items/Inventory.h"
 #include "online/Connector.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
@@ -89,16 +91,31 @@ CasesSection BuildCasesSection(MenuShell& shell, const std::vector<CaseContent>&
         bttn.lvlOpenCase = c.lvlOpenCase;
         bttn.panelOpenCase = panel;
         bttn.prefabsDrop = CaseContentsCard(kContentsCardSize);
-        Text* price = panel.Find("Case/Price")->GetComponent<Text>();
-        object.GetComponent<Button>()->AddListener([&bttn, &panel, price] {
+        object.GetComponent<Button>()->AddListener([&bttn, &panel] {
             Drop::PlayClick(bttn.scene());
             bttn.OpenCase();
-            price->SetText(MoneyText(bttn.pricentCase));
             panel.SetActive(true);
         });
         built.buttons.push_back(&bttn);
     }
     return built;
+}
+
+void ShowRollsFinishedAtStart(const CasesSection& section, Inventory& inventory) {
+    inventory.rollFinished.push_back([section](const PlayerChange& outcome,
+                                               const nlohmann::json& shown) {
+        if (outcome.kind != "prize" || outcome.gained.empty() || !section.panel) return;
+        const std::string name = shown.value("case", std::string());
+        for (CaseBttn* bttn : section.buttons) {
+            if (bttn->nameCaseRU != name) continue;
+            bttn->OpenCase();
+            section.panel->gameObject().SetActive(true);
+            section.panel->ShowFinished(shown, outcome.gained.front().first);
+            return;
+        }
+        section.panel->services().log.Warning("cases: the roll finished at start was of case \"" +
+                                              name + "\", which is not on the list");
+    });
 }
 
 }  // namespace cr

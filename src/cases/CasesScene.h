@@ -9,6 +9,7 @@ namespace cr {
 class CaseBttn;
 class Connector;
 class GameObject;
+class Inventory;
 class OpenCase;
 struct MenuShell;
 
@@ -22,6 +23,10 @@ struct CasesSection {
 // with its roll view and prize panel, which reports every roll to `connector`.
 CasesSection BuildCasesSection(MenuShell& shell, const std::vector<CaseContent>& cases,
                                Connector& connector);
+
+// A case roll the last run left under way is finished at start with its recorded prize: its
+// case panel then opens on the strip where it stopped, with the prize panel.
+void ShowRollsFinishedAtStart(const CasesSection& section, Inventory& inventory);
 
 // The case panel with the case view, the contents, the strip and the prize panel, hidden, as a
 // full-screen child of `parent`.

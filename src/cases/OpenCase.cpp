@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cases/ScrollScript.h"
+
 #include "items/Coins.h"
 #include "items/Drop.h"
 #include "items/Inventory.h"
@@ -73,33 +75,88 @@ void OpenCase::simulateCases() {
                              "\" has no skin priced at most its price; not opened");
         return;
     }
-    // Paid as a roll under way: should the game end before the prize is taken, the next start
-    // gives the price back.
     auto* inventory = camera->GetComponent<Inventory>();
-    PlayerChange payment = MakeChange("case", {}, {}, -pricentCase);
-    if (!inventory || inventory->StartRoll(payment, MakeChange("case", {}, {}, pricentCase)) ==
-                          Inventory::Outcome::NotSaved)
+    auto* strip = lenta->GetComponent<ScrollScript>();
+    if (!inventory || !strip) {
+        services().log.Error("case panel: no inventory store or strip motion");
         return;
-    open = true;
+    }
     sp->SetActive(true);
-    if (caseOpner) caseOpner->SetActive(false);
-    BttnActive(false);
-
+    nlohmann::json cells = nlohmann::json::array();
+    std::vector<GameObject*> placed;
     for (int i = 0; i < kCells; ++i) {
         int r = services().random.Range(0, 999);
-        FillCell(scene().Instantiate(prefabsDrop, *lenta), i, r);
+        placed.push_back(&scene().Instantiate(prefabsDrop, *lenta));
+        auto [id, group] = FillCell(*placed.back(), i, r);
+        cells.push_back({id, group});
     }
+    // The prize is known before the strip moves and is paid for with its record, so a roll cut
+    // short by a crash is finished as drawn at the next start: it cannot be drawn again.
+    ScrollScript::Stop stop = strip->PlanStop();
+    auto at = std::find(placed.begin(), placed.end(), stop.cell);
+    auto* prize = stop.cell ? stop.cell->GetComponent<Drop>() : nullptr;
+    PlayerChange payment = MakeChange("case", {}, {}, -pricentCase);
+    nlohmann::json shown = {{"case", nameCase},
+                            {"cells", std::move(cells)},
+                            {"stop", {stop.position.x, stop.position.y}},
+                            {"prize", at - placed.begin()}};
+    if (!prize || at == placed.end() ||
+        inventory->StartRoll(payment, MakeChange("prize", {}, {{0, prize->idItems}}),
+                             std::move(shown)) == Inventory::Outcome::NotSaved) {
+        sp->SetActive(false);  // nothing paid: the cells go and the next roll draws afresh
+        return;
+    }
+    open = true;
+    keptSavedId = 0;
+    if (caseOpner) caseOpner->SetActive(false);
+    BttnActive(false);
     cr::Update update;
     update.InfoUpdate = EnumUpdate::Case;
     if (profil) profil->SetStatistick(update);
 }
 
-void OpenCase::FillCell(GameObject& cell, int index, int r) {
+bool OpenCase::ShowFinished(const nlohmann::json& shown, int savedId) {
+    GameObject* lenta = sp ? sp->FindChild("Lenta") : nullptr;
+    auto* strip = lenta ? lenta->GetComponent<ScrollScript>() : nullptr;
+    std::vector<std::pair<int, int>> cells;
+    Vec2 stop;
+    std::size_t prize = 0;
+    try {
+        cells = shown.at("cells").get<std::vector<std::pair<int, int>>>();
+        stop = {shown.at("stop").at(0).get<float>(), shown.at("stop").at(1).get<float>()};
+        prize = shown.at("prize").get<std::size_t>();
+    } catch (const nlohmann::json::exception&) {
+        cells.clear();
+    }
+    if (!strip || !prefabsDrop || prize >= cells.size()) {
+        services().log.Error("case panel: the roll finished at start cannot be shown");
+        return false;
+    }
+    sp->SetActive(true);
+    if (caseOpner) caseOpner->SetActive(false);
+    BttnActive(false);
+    GameObject* prizeCell = nullptr;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        GameObject& cell = scene().Instantiate(prefabsDrop, *lenta);
+        PlaceCell(cell, static_cast<int>(i), cells[i].first, cells[i].second);
+        if (i == prize) prizeCell = &cell;
+    }
+    strip->StandAt(stop);
+    keptSavedId = savedId;
+    Win(*prizeCell);
+    return true;
+}
+
+std::pair<int, int> OpenCase::FillCell(GameObject& cell, int index, int r) {
     int group = FallBackGroup(RollGroupOfDraw(r), Groups());
     const std::vector<int>& ids = Group(group);
     int k = services().random.Range(0, static_cast<int>(ids.size()) - 1);
     int id = ids[static_cast<std::size_t>(std::clamp(k, 0, static_cast<int>(ids.size()) - 1))];
+    PlaceCell(cell, index, id, group);
+    return {id, group};
+}
 
+void OpenCase::PlaceCell(GameObject& cell, int index, int id, int group) {
     if (auto* card = cell.GetComponent<Drop>()) {
         card->idItems = id;
         card->itemsGroupName = GroupName(group);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "cases/CaseOdds.h"
@@ -37,8 +38,14 @@ public:
         Ref<Text> nameSkinsText;
     };
 
-    // The open control: takes the price and fills the strip, or shows `noBalans`.
+    // The open control: fills the strip, works out where it stops and takes the price with that
+    // prize recorded (see Inventory::StartRoll), or shows `noBalans`.
     void simulateCases();
+    // A roll of this case the last run left under way, finished at this start with its recorded
+    // prize (already kept as saved id `savedId`): the strip stands where it stopped and the prize
+    // panel shows, where selling sells that skin. `shown` is the roll's record. False (logged)
+    // for a record that does not read.
+    bool ShowFinished(const nlohmann::json& shown, int savedId);
     // Gives the background image of `obj` the rarity colour of catalogue entry `indexItem`.
     void ColorsDrop(GameObject& obj, int indexItem);
     // Makes the panel's own controls interactive or not.
@@ -84,8 +91,9 @@ protected:
 
 private:
     void RecordLuck(GameObject& prize);
-    // Fills one cell of the strip from the draw `r`.
-    void FillCell(GameObject& cell, int index, int r);
+    // Fills one cell of the strip from the draw `r`; returns its catalogue id and roll group.
+    std::pair<int, int> FillCell(GameObject& cell, int index, int r);
+    void PlaceCell(GameObject& cell, int index, int id, int group);
     // The prize on the panel kept or sold in one operation, then the result closed; a prize
     // whose operation could not be saved stays on the panel.
     void SettlePrize(PlayerChange prize);
@@ -95,6 +103,8 @@ private:
 
     Ref<GameObject> winObject;
     Ref<Items> item;
+    // The saved id of a prize on the panel that a roll finished at start has kept already.
+    int keptSavedId = 0;
 };
 
 }  // namespace cr

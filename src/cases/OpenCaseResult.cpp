@@ -77,6 +77,14 @@ void OpenCase::SettlePrize(PlayerChange prize) {
     GameObject* camera = scene().Find("Camera");
     auto* inventory = camera ? camera->GetComponent<Inventory>() : nullptr;
     if (!inventory) return services().log.Error("case panel: no inventory store on \"Camera\"");
+    if (keptSavedId != 0) {
+        // Finished at start, the prize is in the inventory already: keeping it changes nothing,
+        // selling it is the sale of that skin.
+        PlayerChange sale = MakeChange("sale", {keptSavedId}, {}, prize.paid);
+        if (prize.gained.empty() && inventory->Commit(sale) == Inventory::Outcome::NotSaved) return;
+        keptSavedId = 0;
+        return CloseResult();
+    }
     // A prize the file could not take stays on the panel (the store has told the player), so
     // it can still be sold or kept instead of being lost.
     if (inventory->SettleRoll(prize) == Inventory::Outcome::NotSaved) return;
@@ -107,6 +115,7 @@ void OpenCase::CloseResult() {
 void OpenCase::OnDisable() {
     for (int g = 1; g <= kRollGroupCount; ++g) Group(g).clear();
     pricentCase = 0;
+    keptSavedId = 0;
     if (GameObject* content = gameObject().Find("ContentCase/Viewport/Content")) {
         for (auto& card : content->children()) scene().Destroy(card);
         content->rect().sizeDelta = {0, 10};

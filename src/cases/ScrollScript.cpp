@@ -1,6 +1,7 @@
 #include "cases/ScrollScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cases/OpenCase.h"
 #include "items/Drop.h"
@@ -11,14 +12,6 @@
 #include "platform/widgets/Image.h"
 
 namespace cr {
-namespace {
-
-float MoveTowards(float value, float target, float maxStep) {
-    if (value < target) return std::min(value + maxStep, target);
-    return std::max(value - maxStep, target);
-}
-
-}  // namespace
 
 std::optional<Color> ScrollScript::ArrowTint(const std::string& rarityName) {
     if (rarityName == "Blue") return Color{0, 0, 1, 1};
@@ -48,11 +41,10 @@ void ScrollScript::OnEnable() {
 void ScrollScript::Update() {
     auto* roll = panelOpenCase ? panelOpenCase->GetComponent<OpenCase>() : nullptr;
     if (!roll || !roll->open) return;
+    if (!planned) PlanStop();
     sinceTick += services().time.deltaTime();
     if (skipping) {
-        // Cells made this frame are placed first, so the ray finds them. Bounded: the slowest
-        // motion stops within 60.2 / 2.4 * 2 s, a creep soon after.
-        scene().ApplyLayout();
+        // Bounded: the slowest motion stops within 60.2 / 2.4 * 2 s.
         for (int i = 0; i < 100000 && roll->open; ++i) Step(*roll, kSkipStep, false);
         return;
     }
@@ -60,28 +52,74 @@ void ScrollScript::Update() {
     for (int i = 0; i < stepsPerFrame && roll->open; ++i) Step(*roll, dt, true);
 }
 
-void ScrollScript::Step(OpenCase& roll, float dt, bool audible) {
-    Move(scrollSpeed * dt);
-    scrollSpeed = MoveTowards(scrollSpeed, 0, velocity * dt);
-
+GameObject* ScrollScript::CellUnderArrow() const {
     RaycastHit hit = scene().physics().Raycast({0, -1}, {0, 1});
-    if (!hit) {
-        // Stopped in a gap: creep on until a cell comes under the arrow.
-        if (scrollSpeed == 0) scrollSpeed = MoveTowards(0, -5, velocity * dt);
-        return;
+    return hit ? hit.object : nullptr;
+}
+
+ScrollScript::Stop ScrollScript::PlanStop() {
+    // Cells made this frame are placed first, so the ray finds them.
+    scene().ApplyLayout();
+    planned = true;
+    elapsed = 0;
+    origin = rect().anchoredPosition;
+    startSpeed = std::abs(scrollSpeed);
+    if (startSpeed == 0) startSpeed = 5;  // a strip drawn still creeps to the nearest cell
+    distance = startSpeed * startSpeed / (2 * velocity);
+    auto cellAt = [this](float d) {
+        rect().anchoredPosition = PositionAt(d);
+        return CellUnderArrow();
+    };
+    GameObject* cell = cellAt(distance);
+    if (!cell) {
+        // In a gap: on by a layout unit at a time to the next cell, then to its very edge.
+        const float probe = 1 / scene().layoutUnitsPerWorldUnit();
+        float miss = distance, hit = distance;
+        for (int i = 0; i < 100000 && !cell; ++i) cell = cellAt(hit += probe);
+        if (cell) {
+            for (int i = 0; i < 30; ++i) {
+                const float middle = (miss + hit) / 2;
+                (cellAt(middle) ? hit : miss) = middle;
+            }
+            distance = hit;
+            cell = cellAt(hit);
+            velocity = startSpeed * startSpeed / (2 * distance);
+        } else {
+            services().log.Error("case strip: no cell ever comes under the arrow");
+        }
     }
-    Ref<GameObject> cell = *hit.object;
-    if (scrollSpeed == 0) {
-        roll.Win(*cell);
+    stopCell = cell;
+    Stop stop{PositionAt(distance), cell};
+    rect().anchoredPosition = origin;
+    return stop;
+}
+
+void ScrollScript::StandAt(Vec2 position) {
+    rect().anchoredPosition = position;
+}
+
+void ScrollScript::Step(OpenCase& roll, float dt, bool audible) {
+    elapsed += dt;
+    const float stopTime = startSpeed / velocity;
+    const bool stopped = elapsed >= stopTime;
+    const float t = std::min(elapsed, stopTime);
+    rect().anchoredPosition =
+        PositionAt(stopped ? distance : startSpeed * t - velocity * t * t / 2);
+    scrollSpeed = stopped ? 0 : -(startSpeed - velocity * t);
+
+    if (stopped && stopCell) {
+        roll.Win(*stopCell);
         if (!wasPlayedDrop) {
-            const std::string& tag = cell ? cell->tag() : std::string();
+            const std::string& tag = stopCell->tag();
             Play(tag == "Red" || tag == "Yellow" ? 2 : 1);
             wasPlayedDrop = true;
         }
-    } else if (!wasPlayed) {
-        Tick(*cell, audible);
+        return;
     }
-    if (cell && Index != cell->name()) wasPlayed = false;
+    GameObject* cell = CellUnderArrow();
+    if (!cell) return;
+    if (!wasPlayed) Tick(*cell, audible);
+    if (Index != cell->name()) wasPlayed = false;
 }
 
 void ScrollScript::Tick(GameObject& cell, bool audible) {
@@ -107,18 +145,15 @@ void ScrollScript::Play(std::size_t clip) {
     if (_as && clip < ac.size()) _as->PlayOneShot(ac[clip]);
 }
 
-// World units to the parent's layout units, along the strip's own (possibly turned) x axis.
-void ScrollScript::Move(float distance) {
-    RectTransform& r = rect();
-    Affine toCanvas = r.LocalToCanvas();
-    Vec2 axis = toCanvas.ApplyVector({1, 0});
+// A world unit to the parent's layout units, along the strip's own (possibly turned) x axis.
+Vec2 ScrollScript::LeftStep() const {
+    const RectTransform& r = rect();
+    Vec2 axis = r.LocalToCanvas().ApplyVector({1, 0});
     float length = axis.Length();
-    if (length == 0) return;
-    Vec2 canvasStep = axis * (distance * scene().layoutUnitsPerWorldUnit() / length);
+    if (length == 0) return {0, 0};
+    Vec2 canvasStep = axis * (-scene().layoutUnitsPerWorldUnit() / length);
     GameObject* parent = gameObject().parent();
-    Vec2 step =
-        parent ? parent->rect().LocalToCanvas().Inverse().ApplyVector(canvasStep) : canvasStep;
-    r.anchoredPosition = r.anchoredPosition + step;
+    return parent ? parent->rect().LocalToCanvas().Inverse().ApplyVector(canvasStep) : canvasStep;
 }
 
 void ScrollScript::OnDisable() {
@@ -127,6 +162,8 @@ void ScrollScript::OnDisable() {
     wasPlayed = false;
     wasPlayedDrop = false;
     skipping = false;
+    planned = false;
+    stopCell.reset();
     Index.clear();
     rect().anchoredPosition = kStartPosition;
 }

@@ -35,7 +35,7 @@ constexpr struct {
 Text& Line(GameObject& parent, std::string name, float size, TextAlign align, Color color,
            bool bold = false) {
     auto& text = parent.AddChild(std::move(name)).AddComponent<Text>();
-    text.fontSize = size;
+    text.fontSize = ui::TextSize(parent, size);
     text.align = align;
     text.color = color;
     text.bold = bold;
@@ -137,14 +137,14 @@ void BuildInputRow(Connector& c, GameObject& panel, GameObject& tray) {
     background.outlineWidth = 3;
     background.raycastTarget = true;
     auto& input = field.AddComponent<InputField>();
-    input.fontSize = ui::kBody;
+    input.fontSize = ui::TextSize(field, ui::kBody);
     input.placeholder = "…";
     c.message = input;
 
     Button& send = ui::MakeButton(row, "SendButton", "Send");
     send.rect().Place({1, 0.5f}, {-ui::kMargin, 0}, {226, 110}, {1, 0.5f});
     send.Label()->gameObject().AddComponent<Language>("Отправить", "Send");
-    send.Label()->fontSize = ui::kSmall;
+    send.Label()->fontSize = ui::TextSize(field, ui::kSmall);
     send.AddListener([&c, &tray] {
         tray.SetActive(false);
         c.SendMessage();

@@ -30,7 +30,7 @@ void BuildSelectionMark(GameObject& card) {
 
 Text& LabelOn(GameObject& object, Color color, bool bold) {
     auto& text = object.AddComponent<Text>();
-    text.fontSize = ui::kSmall;
+    text.fontSize = ui::TextSize(object, ui::kSmall);
     text.color = color;
     text.bold = bold;
     return text;

@@ -77,7 +77,8 @@ std::string CompletedText(const PlayerChange& change, bool russian) {
     return text + ".";
 }
 
-// "Your last case opening was cut short: its price has been returned: +2.50 $".
+// A record written before rolls were finished at start holds what the roll took: "Your last
+// case opening was cut short: its price has been returned: +2.50 $".
 std::string GivenBackText(const PlayerChange& giveBack, bool russian) {
     if (giveBack.paid != 0)
         return (russian ? "Открытие кейса было прервано: его цена возвращена: +"
@@ -86,6 +87,28 @@ std::string GivenBackText(const PlayerChange& giveBack, bool russian) {
     return russian ? "Прокрутка рулетки была прервана: поставленный скин возвращён в инвентарь."
                    : "Your last roulette spin was cut short: the skin you bet is back in your "
                      "inventory.";
+}
+
+// "Your last case opening was cut short and has been finished: your prize, AK-47 | Redline
+// (12.50 $), is in your inventory."
+std::string FinishedText(const PlayerChange& roll, const PlayerChange& outcome,
+                         const Items* catalogue, bool russian) {
+    if (roll.kind == "roulette") {
+        std::string text = russian
+                               ? "Прокрутка рулетки была прервана и завершена: "
+                               : "Your last roulette spin was cut short and has been finished: ";
+        if (outcome.paid > 0)
+            return text + (russian ? "вы выиграли +" : "you win +") + MoneyText(outcome.paid);
+        return text + (russian ? "вы проиграли." : "you lost.");
+    }
+    std::string prize;
+    if (!outcome.gained.empty() && catalogue && catalogue->Contains(outcome.gained[0].second)) {
+        const auto& skin = catalogue->item[static_cast<std::size_t>(outcome.gained[0].second)];
+        prize = ", " + skin.name + " (" + MoneyText(skin.itemsPricent) + "),";
+    }
+    return russian ? "Открытие кейса было прервано и завершено: ваш приз" + prize + " в инвентаре."
+                   : "Your last case opening was cut short and has been finished: your prize" +
+                         prize + " is in your inventory.";
 }
 
 int HighestSavedId(const pugi::xml_node& root) {
@@ -153,21 +176,26 @@ void Inventory::Start() {
     if (change.pending.is_null())
         journal().Clear();
     else
-        GiveBack(change);
+        FinishRoll(change);
 }
 
-void Inventory::GiveBack(const PlayerChange& roll) {
-    PlayerChange giveBack;
-    if (!FromJson(roll.pending, giveBack)) {
-        services().log.Error("journal: the roll under way cannot be given back");
+void Inventory::FinishRoll(const PlayerChange& roll) {
+    PlayerChange outcome;
+    if (!FromJson(roll.pending, outcome)) {
+        services().log.Error("journal: the roll under way has no outcome to finish it with");
         journal().Clear();
         return;
     }
-    giveBack.sequence = 0;
+    outcome.sequence = 0;
     openRoll_ = roll;  // kept for the next start should this fail
-    if (Commit(giveBack) != Outcome::Done) return;
-    services().log.Info("journal: the " + roll.kind + " cut short was given back");
-    ShowMessage(GivenBackText(giveBack, true), GivenBackText(giveBack, false));
+    if (SettleRoll(outcome) != Outcome::Done) return;
+    const bool given = !roll.pending.contains("shown");
+    services().log.Info("journal: the " + roll.kind + " cut short was " +
+                        (given ? "given back" : "finished as drawn"));
+    if (given) return ShowMessage(GivenBackText(outcome, true), GivenBackText(outcome, false));
+    ShowMessage(FinishedText(roll, outcome, item.get(), true),
+                FinishedText(roll, outcome, item.get(), false));
+    for (auto& finished : rollFinished) finished(outcome, roll.pending["shown"]);
 }
 
 Inventory::Outcome Inventory::Commit(PlayerChange& change) {
@@ -212,11 +240,13 @@ Inventory::Outcome Inventory::Commit(PlayerChange& change, bool justRead) {
     return outcome;
 }
 
-Inventory::Outcome Inventory::StartRoll(PlayerChange& change, PlayerChange giveBack) {
-    change.pending = ToJson(giveBack);
-    Outcome outcome = Commit(change);
-    if (outcome != Outcome::NotSaved) openRoll_ = change;
-    return outcome;
+Inventory::Outcome Inventory::StartRoll(PlayerChange& change, PlayerChange outcome,
+                                        nlohmann::json shown) {
+    change.pending = ToJson(outcome);
+    change.pending["shown"] = std::move(shown);
+    Outcome result = Commit(change);
+    if (result != Outcome::NotSaved) openRoll_ = change;
+    return result;
 }
 
 Inventory::Outcome Inventory::SettleRoll(PlayerChange& change) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,11 +72,19 @@ public:
     // the file, paid only with it. Every one must still be in the file, or nothing is sold.
     // The main view drops them.
     Outcome SellMany(std::vector<int> savedIds);
-    // Starts a case roll or roulette spin: `change` takes the price or the stake, `giveBack`
-    // returns it should the game end before the roll settles.
-    Outcome StartRoll(PlayerChange& change, PlayerChange giveBack);
+    // Starts a case roll or roulette spin: `change` takes the price or the stake and records
+    // `outcome`, the change that ends the roll as drawn (the prize kept, the win, or nothing),
+    // and `shown`, what the screen needs to show that end. Should the game end before the roll
+    // settles, the next start applies `outcome`: a roll cannot be drawn again by ending the game.
+    Outcome StartRoll(PlayerChange& change, PlayerChange outcome,
+                      nlohmann::json shown = nlohmann::json::object());
     // The roll settled: `change` (its prize, possibly nothing) replaces its record.
     Outcome SettleRoll(PlayerChange& change);
+
+    // Called at start for a roll the last run left under way, once its recorded outcome is on
+    // disk (gained skins with their saved ids), with the record's "shown".
+    using RollFinished = std::function<void(const PlayerChange& outcome, const nlohmann::json&)>;
+    std::vector<RollFinished> rollFinished;
 
     // Shows the message window in the player's language; a second message while it is open
     // goes below the first.
@@ -117,8 +126,8 @@ private:
     // The steps after the journal, each stated as its result so that they can run again.
     // `justRead`: the file was read by this operation and has not been written since.
     Outcome ApplyToFiles(const PlayerChange& change, bool justRead = false);
-    // Gives back a roll the last run left under way.
-    void GiveBack(const PlayerChange& roll);
+    // Ends a roll the last run left under way with the outcome it recorded.
+    void FinishRoll(const PlayerChange& roll);
     bool ApplyToInventory(const PlayerChange& change, bool justRead);
     std::string WriteQuietly(const pugi::xml_node& root);
     void RefreshWallet();

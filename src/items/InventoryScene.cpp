@@ -68,7 +68,7 @@ void BuildEmptyState(GameObject& section, Inventory& inventory) {
               empty, "Hint", "Откройте кейс: все скины, которые вы оставите, будут здесь.",
               "Open a case: every skin you keep lands here.", ui::kBody, ui::kTextSecondary)
               .gameObject(),
-          350, {720, 150});
+          350, {720, 180});
     empty.SetActive(false);
     inventory.view->emptyState = empty;
 }

@@ -24,9 +24,10 @@ struct PlayerChange {
     std::optional<float> coins;               // the stored balance after the operation
     int lastSavedId = 0;                      // the counter after it (0: as it was)
     float paid = 0;                           // coins won (+) or spent (−), for the player
-    // A case roll or roulette spin under way: the change that gives back what it took (the
-    // price, the skin bet), as JSON. It stays in the journal after the files are written, until
-    // the roll settles; a roll cut short by a crash is given back at the next start.
+    // A case roll or roulette spin under way: the change that ends it as it was drawn when it
+    // began (its prize, or nothing), as JSON, with what the screen needs to show that end under
+    // "shown". It stays in the journal after the files are written, until the roll settles; a
+    // roll cut short by a crash is finished with it at the next start, never drawn again.
     nlohmann::json pending;
     long long sequence = 0;  // given by the journal
 };

@@ -108,7 +108,7 @@ GameObject& BuildContractsScreen(GameObject& center, const MiniGamesServices& se
                       "Mark three or more skins: in return you get one skin priced from half "
                       "their sum up to one and a half times it.",
                       ui::kSmall, TextAlign::Center, ui::kTextSecondary);
-    mgui::PlaceFromTop(hint.gameObject(), mgui::kHeaderHeight, {1000, 110});
+    mgui::PlaceFromTop(hint.gameObject(), mgui::kHeaderHeight - 6, {1000, 124});
     GameObject& picker = mgui::Picker(screen, kPickerTop, kPickerHeight, services.inventory,
                                       services.items, Contracts::CardAction);
     contracts.contentPanel = picker;

@@ -18,12 +18,24 @@
 namespace cr {
 namespace {
 
-// Taller than an item card, for the picture, the name and the price text.
-constexpr Vec2 kTargetCard{kDropCardSize.x, 290};
+// Taller than an item card: the price text across the top takes two lines and the name three
+// of the card's text size, around a picture of a fixed height. The price keeps the small size
+// with the larger text too: its words fill the card's width at it.
+struct TargetCardLayout {
+    float price, name, height;
+
+    explicit TargetCardLayout(const GameObject& at) {
+        price = 2 * kLine * ui::kSmall + 4;
+        name = 3 * kLine * ui::TextSize(at, ui::kSmall) + 8;
+        height = 4 + price + 4 + kPictureHeight + 12 + name + 4;
+    }
+    static constexpr float kLine = 1.2f, kPictureHeight = 128;
+};
 
 void BuildTargetCard(GameObject& grid, int id, GameObject& list, GameObject& crafting) {
+    const TargetCardLayout layout(grid);
     GameObject& card = grid.AddChild("Target_" + std::to_string(id));
-    card.rect().sizeDelta = kTargetCard;
+    card.rect().sizeDelta = {kDropCardSize.x, layout.height};
     auto& craft = card.AddComponent<Craft>();
     craft.itemsIdCrafting = id;
     craft.panelCrafting = crafting;
@@ -36,22 +48,24 @@ void BuildTargetCard(GameObject& grid, int id, GameObject& list, GameObject& cra
     bar.rect().SetAnchors({0, 0}, {1, 0});
     bar.rect().pivot = {0.5f, 0};
     bar.rect().sizeDelta = {-24, 8};
-    bar.rect().anchoredPosition = {0, 102};
+    bar.rect().anchoredPosition = {0, 4 + layout.name + 2};
     craft.colorSkins = bar.AddComponent<Image>(ui::kOutline, 4);
-    craft.itemsCraftingImage = ui::Fill(card, "Picture", 12, 114, 12, 48).AddComponent<Image>();
+    craft.itemsCraftingImage =
+        ui::Fill(card, "Picture", 12, 4 + layout.name + 12, 12, 4 + layout.price + 4)
+            .AddComponent<Image>();
     // The price across the top, the name in the body below the picture, as on item cards.
     GameObject& tag = ui::Fill(card, "Price", 4, 0, 4, 4);
     tag.rect().SetAnchors({0, 1}, {1, 1});
     tag.rect().pivot = {0.5f, 1};
-    tag.rect().sizeDelta = {-8, 40};
+    tag.rect().sizeDelta = {-8, layout.price};
     tag.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.78f}, ui::kCardRadius - 4);
     craft.itemsCraftingText =
         ui::Label(tag, "Text", "", ui::kSmall, TextAlign::Center, ui::kText, true);
-    craft.itemsCraftingText->wrap = false;
+    craft.itemsCraftingText->fontSize = ui::kSmall;
     GameObject& body = card.AddChild("Body");
     body.rect().SetAnchors({0, 0}, {1, 0});
     body.rect().pivot = {0.5f, 0};
-    body.rect().sizeDelta = {-8, 92};
+    body.rect().sizeDelta = {-8, layout.name};
     body.rect().anchoredPosition = {0, 4};
     body.AddComponent<Image>(ui::kPanel, ui::kCardRadius - 4);
     craft.nameSkins = ui::Label(body, "Name", "", ui::kSmall);
@@ -74,12 +88,13 @@ void BuildTargetList(GameObject& panel, const std::vector<int>& targets, GameObj
         TextAlign::Center, ui::kTextSecondary);
     mgui::PlaceFromTop(hint.gameObject(), mgui::kHeaderHeight, {1000, 90});
     GameObject& grid = mgui::CardGrid(panel, "Targets", 230, 1330);
-    grid.GetComponent<GridLayout>()->cellSize = kTargetCard;
+    const float cardHeight = TargetCardLayout(grid).height;
+    grid.GetComponent<GridLayout>()->cellSize = {kDropCardSize.x, cardHeight};
     for (int id : targets) BuildTargetCard(grid, id, panel, crafting);
     const auto rows =
         static_cast<float>((targets.size() + kInventoryGridColumns - 1) / kInventoryGridColumns);
     const float gap = kInventoryGridRowHeight - kDropCardSize.y;
-    grid.rect().sizeDelta = {0, rows * (kTargetCard.y + gap) + gap};
+    grid.rect().sizeDelta = {0, rows * (cardHeight + gap) + gap};
 }
 
 void BuildTargetShown(GameObject& crafting) {
@@ -99,7 +114,7 @@ void BuildCraftingPanel(GameObject& crafting, SystemsCraft& craft,
     BuildTargetShown(crafting);
     Text& percent =
         ui::Label(crafting, "Percent", "", ui::kBody, TextAlign::Left, ui::kAccent, true);
-    mgui::PlaceFromTop(percent.gameObject(), mgui::kHeaderHeight + 190, {520, 80}, 210);
+    mgui::PlaceFromTop(percent.gameObject(), mgui::kHeaderHeight + 190, {520, 120}, 210);
     craft.percent = percent;
 
     mgui::Picker(crafting, 460, 880, services.inventory, services.items, SystemsCraft::CardAction);

@@ -42,10 +42,11 @@ void BuildTile(GameObject& section, const Game& game, float top, GameObject& scr
     strip.AddComponent<Image>(ui::kAccent, 8);
     Text& title = mgui::Caption(tile, "Title", game.titleRu, game.titleEn, ui::kSectionName,
                                 TextAlign::Left, ui::kText, true);
-    title.gameObject().rect().Stretch(60, 260, 40, 40);
+    title.gameObject().rect().Stretch(60, 270, 40, 30);
     Text& about = mgui::Caption(tile, "About", game.aboutRu, game.aboutEn, ui::kBody,
                                 TextAlign::TopLeft, ui::kTextSecondary);
-    about.gameObject().rect().Stretch(60, 170, 40, 150);
+    // Two lines of the larger text, clear of the play button below.
+    about.gameObject().rect().Stretch(60, 148, 40, 132);
     Button& play = mgui::CaptionButton(tile, "Play", "Играть", "Play");
     play.gameObject().rect().Place({1, 0}, {-40, 36}, {320, 110}, {1, 0});
     play.AddListener([&section, &screen] {

@@ -34,12 +34,19 @@ void RouletteTwich::Twich() {
     if (!Holds(*inventory, bet.idSaveItems))
         return bet.ShowMessage("Этого предмета больше нет в инвентаре",
                                "This item is no longer in your inventory");
-    // The stake leaves the file; should the game end mid-spin, the next start gives it back.
+    // The stake leaves the file with the spin's outcome recorded; should the game end mid-spin,
+    // the next start finishes it as drawn.
+    const cr::Twich::Stake played{bet.choiceColor->name(),
+                                  items->item[static_cast<std::size_t>(bet.idItems)].itemsPricent};
+    const cr::Twich::Stop stop = twich->PlanStop();
+    const float payout =
+        stop.color == played.colorName ? cr::Twich::Payout(stop.color, played.price) : 0;
     PlayerChange stake = MakeChange("roulette", {bet.idSaveItems});
-    PlayerChange giveBack = MakeChange("roulette", {}, {{bet.idSaveItems, bet.idItems}});
-    if (inventory->StartRoll(stake, std::move(giveBack)) == Inventory::Outcome::NotSaved) return;
-    twich->Spin(
-        {bet.choiceColor->name(), items->item[static_cast<std::size_t>(bet.idItems)].itemsPricent});
+    if (inventory->StartRoll(stake, MakeChange("roulette", {}, {}, payout),
+                             {{"color", stop.color}, {"rotation", stop.rotation}}) ==
+        Inventory::Outcome::NotSaved)
+        return;
+    twich->Spin(played);
     InteractableBttn(false);
     ReportGame(profil.get(), EnumUpdate::Roulette);
 }

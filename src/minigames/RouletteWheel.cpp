@@ -84,6 +84,7 @@ RouletteWheel BuildRouletteWheel(GameObject& parent, const WheelLayout& wheel, V
     }
     Circle(disc, "Hub", radius * kHub, ui::kPanel, ui::kOutline);
     built.twich = &disc.AddComponent<Twich>();
+    built.twich->sectors = wheel.sectors;
 
     // The pointer reaches a little into the rim, so it always overlaps exactly the sector under it.
     GameObject& pointer = frame.AddChild("Arrow");

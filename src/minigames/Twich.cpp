@@ -1,6 +1,8 @@
 #include "minigames/Twich.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "items/Inventory.h"
 #include "items/LuckLedger.h"
@@ -32,26 +34,73 @@ void Twich::OnEnable() {
     auto& random = services().random;
     velocity = static_cast<float>(random.Range(30, 79));
     scrollSpeed = static_cast<float>(random.Range(350, 499));
+    planned = false;
+}
+
+namespace {
+
+float WithinTurn(float degrees) {
+    float wrapped = std::fmod(degrees, 360.f);
+    return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+// Sector 0 is centred on the pointer (90 degrees on the disc) at rest; `at` is an angle on the
+// disc. Returns the sector's index and how far into it `at` lies.
+std::pair<std::size_t, float> SectorAt(const std::vector<WheelSector>& sectors, float at) {
+    float from = 90 - sectors[0].degrees / 2;
+    for (std::size_t i = 0; i < sectors.size(); ++i) {
+        const float into = WithinTurn(at - from);
+        if (into < sectors[i].degrees) return {i, into};
+        from += sectors[i].degrees;
+    }
+    return {sectors.size() - 1, sectors.back().degrees};  // rounding at the last boundary
+}
+
+}  // namespace
+
+std::string Twich::ColorAt(const std::vector<WheelSector>& sectors, float rotation) {
+    if (sectors.empty()) return {};
+    // Turning the disc counter-clockwise brings the point at 90 - rotation under the pointer.
+    return sectors[SectorAt(sectors, 90 - rotation).first].color;
+}
+
+Twich::Stop Twich::PlanStop() {
+    planned = true;
+    elapsed = 0;
+    origin = rect().rotation;
+    startSpeed = std::max(scrollSpeed, 0.f);
+    distance = velocity > 0 ? startSpeed * startSpeed / (2 * velocity) : 0;
+    if (!sectors.empty()) {
+        auto [index, into] = SectorAt(sectors, 90 - (origin + distance));
+        const float width = sectors[index].degrees;
+        const float kept = std::clamp(into, std::min(kEdgeMargin, width / 2),
+                                      std::max(width - kEdgeMargin, width / 2));
+        distance -= kept - into;  // further into the sector on the disc is less turn
+    }
+    stopColor = ColorAt(sectors, origin + distance);
+    return {WithinTurn(origin + distance), stopColor};
 }
 
 void Twich::Update() {
     if (!twich) return;
-    const auto dt = static_cast<float>(services().time.deltaTime());
+    if (!planned) PlanStop();
+    elapsed += static_cast<float>(services().time.deltaTime());
+    // Slowing evenly from the start speed over the planned turn takes twice its plain time.
+    const float stopTime = startSpeed > 0 ? 2 * std::abs(distance) / startSpeed : 0;
+    const bool stopped = elapsed >= stopTime;
+    const float left = stopped ? 0 : 1 - elapsed / stopTime;
     // Kept within one turn so that the angle keeps its precision over many spins.
-    rect().rotation = std::fmod(rect().rotation + scrollSpeed * dt, 360.f);
-    const float step = velocity * dt;
-    scrollSpeed = scrollSpeed <= step ? 0.f : scrollSpeed - step;
-    if (scrollSpeed == 0) Settle();
+    rect().rotation = WithinTurn(origin + distance * (1 - left * left));
+    scrollSpeed = startSpeed * left;
+    if (stopped) Settle();
 }
 
 void Twich::Settle() {
     const bool russian = IsRussian(services().prefs());
-    GameObject* stop = arrow ? arrow->color.get() : nullptr;
-    // No sector recorded (the pointer found none) counts as a stop on no colour: a loss.
-    const bool win = stake && stop && stop->name() == stake->colorName;
+    const bool win = stake && !stopColor.empty() && stopColor == stake->colorName;
     float payout = 0;
     if (win) {
-        payout = Payout(stop->name(), stake->price);
+        payout = Payout(stopColor, stake->price);
         const Color green{0, 1, 0, 1};
         if (auto* headline = WinEndLose[0].get()) {
             headline->gameObject().SetActive(true);
@@ -76,6 +125,7 @@ void Twich::Settle() {
         services().log.Error("roulette: no inventory store, the spin was not settled");
     if (stake) RecordPlay(scene(), LuckLedger::kRoulette, stake->price, payout);
     twich = false;
+    planned = false;
     stake.reset();
     if (rouletteTwich) {
         if (auto& shown = rouletteTwich->objAvtive[1]) shown->SetActive(true);

@@ -33,7 +33,7 @@ Text& Value(GameObject& parent, std::string name, float top, float height, float
             bool bold) {
     GameObject& band = Band(parent, std::move(name), top, height);
     Text& text = band.AddComponent<Text>();
-    text.fontSize = size;
+    text.fontSize = ui::TextSize(band, size);
     text.color = color;
     text.bold = bold;
     return text;
@@ -47,7 +47,7 @@ InputField& Field(GameObject& parent, std::string name, float top, bool password
     background.raycastTarget = true;
     auto& field = band.AddComponent<InputField>();
     field.password = password;
-    field.fontSize = ui::kBody;
+    field.fontSize = ui::TextSize(band, ui::kBody);
     field.characterLimit = 64;
     return field;
 }

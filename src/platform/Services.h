@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
+#include "platform/SoundMix.h"
 #include "platform/Time.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/store/Prefs.h"
@@ -34,8 +35,10 @@ public:
     Prefs& prefs() { return *prefs_; }
     Prefs& plainPrefs() { return *plainPrefs_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
-    AudioDevice& audio() { return *audio_; }
-    void SetAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+    // Every voice goes through the player's volume controls on its way to the device.
+    AudioDevice& audio() { return soundMix_; }
+    SoundMix& soundMix() { return soundMix_; }
+    void SetAudio(std::unique_ptr<AudioDevice> audio) { soundMix_.SetDevice(std::move(audio)); }
     // The ad network; a build without one never has a video to show.
     AdNetwork& ads() { return *ads_; }
     void SetAds(std::unique_ptr<AdNetwork> ads) { ads_ = std::move(ads); }
@@ -45,7 +48,7 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Prefs> plainPrefs_;
-    std::unique_ptr<AudioDevice> audio_ = std::make_unique<SilentAudio>();
+    SoundMix soundMix_{std::make_unique<SilentAudio>()};
     std::unique_ptr<AdNetwork> ads_ = std::make_unique<OfflineAdNetwork>();
 };
 

@@ -103,6 +103,7 @@ std::string BuildMainScene(Scene& scene, const SceneConfig& config) {
     items.coins->coinsText = *shell.balance;
     CasesSection casesSection = BuildCasesSection(shell, cases, connector);
     InventorySection inventory = BuildInventorySection(items.coins->gameObject(), shell);
+    ShowRollsFinishedAtStart(casesSection, *inventory.inventory);
     BuildOnlineScreens(connector, *shell.sections[MenuShell::kProfile], *shell.modals);
     BuildLuckPanel(shell, items.coins->gameObject().AddComponent<LuckLedger>());
     // Entering the Profile section shows the profile when online, else the login.

@@ -66,7 +66,7 @@ PrivacyPolicy& BuildConsentPanel(GameObject& modals, GameObject& prompts,
             "согласны ли вы с её политикой конфиденциальности. Ответ можно дать один раз.",
             "The game shows videos for rewards. The ad network learns only your answer: whether "
             "you accept its privacy policy. You answer once.",
-            160, 340, ui::kBody, ui::kTextSecondary);
+            160, 360, ui::kBody, ui::kTextSecondary);
     Action(panel, "PolicyLink", "Политика конфиденциальности", "Privacy policy", 530,
            ui::ButtonStyle::Ghost, 700)
         .AddListener([&privacy] { privacy.OpenPrivacyPolicy(); });

@@ -80,7 +80,7 @@ public:
                  Say(RarityWordsOf(r).ru, RarityWordsOf(r).en) + ": " + std::to_string(count.got) +
                      Say(" из ожидаемых ", " of ") + Count(count.expected) + Say("", " expected") +
                      " — " + Say(verdict.ru, verdict.en),
-                 ui::kText);
+                 ui::kText, false, TwoLines());
         }
         top_ += 16;
         RarityChart(book);
@@ -97,8 +97,12 @@ private:
         return band;
     }
 
-    void Line(const std::string& name, std::string text, Color color, bool bold = false) {
-        GameObject& band = Band(name, kLine);
+    // A verdict line may wrap once, in the larger text above all.
+    float TwoLines() const { return std::max(kLine, 2.4f * ui::TextSize(body_, ui::kSmall)); }
+
+    void Line(const std::string& name, std::string text, Color color, bool bold = false,
+              float height = kLine) {
+        GameObject& band = Band(name, height);
         ui::Label(band, "Text", std::move(text), ui::kSmall, TextAlign::Left, color, bold);
     }
 
@@ -187,7 +191,7 @@ private:
 }  // namespace
 
 GameObject& BuildLuckPanel(MenuShell& shell, LuckLedger& ledger) {
-    GameObject& box = ui::Modal(*shell.modals, "LuckPanel", {980, 1700});
+    GameObject& box = ui::Modal(*shell.modals, "LuckPanel", {980, 1760});
     GameObject& dimmer = *box.parent();
     auto& title =
         ui::Label(box, "Title", "My luck", ui::kSectionName, TextAlign::Center, ui::kText, true);

@@ -86,6 +86,9 @@ void BuildBottomBar(SwichCategories& switcher) {
         auto& label =
             ui::Label(object, "Label", info.en, ui::kSmall, TextAlign::Center, ui::kTextSecondary);
         label.gameObject().rect().Stretch(0, 16, 0, 120);
+        // Six names share the bar's width and the longest fills its button at this size, so
+        // they keep it with the larger text too; the icons above them say the same.
+        label.fontSize = ui::kSmall;
         label.gameObject().AddComponent<Language>(info.ru, info.en);
         buttons.push_back(&button);
         labels.push_back(&label);

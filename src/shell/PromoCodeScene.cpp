@@ -45,13 +45,13 @@ PromokodInternet& BuildPromoCodes(GameObject& canvas, GameObject& modals,
 GameObject& BuildPromoCodePanel(GameObject& list, PromokodInternet& promo, int index) {
     GameObject& controls = SettingsRow(list, index, "PromoCode", "Промокод", "Promo code");
     InputField& field = Field(controls, "Code", 0);
-    field.gameObject().rect().Place({0, 0.5f}, {0, 0}, {320, 96}, {0, 0.5f});
+    field.gameObject().rect().Place({0, 0.5f}, {0, 0}, {240, 96}, {0, 0.5f});
     field.characterLimit = 32;
     promo.fieldText = field;
 
     Button& redeem =
         ui::MakeButton(controls, "RedeemButton", "Redeem", ui::ButtonStyle::Primary, ui::kSmall);
-    redeem.rect().Place({1, 0.5f}, {0, 0}, {250, 96}, {1, 0.5f});
+    redeem.rect().Place({1, 0.5f}, {0, 0}, {290, 96}, {1, 0.5f});
     if (Text* label = redeem.Label())
         label->gameObject().AddComponent<Language>("Активировать", "Redeem");
     redeem.AddListener([&promo] { promo.ChekKodStart(); });

@@ -1,10 +1,12 @@
 #include "shell/SettingsGames.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
 
 #include "platform/GameObject.h"
 #include "platform/Services.h"
-#include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
@@ -17,6 +19,24 @@ template <typename T>
 T* At(const std::vector<Ref<T>>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return list[static_cast<std::size_t>(index)].get();
+}
+
+// The volume stored under `key`, or `fallback` when there is none; a stored value that is not a
+// volume from 0 to 1 (a damaged file, another type) is named in the log and not used.
+float StoredVolume(Services& services, const char* key, float fallback) {
+    auto& prefs = services.prefs();
+    if (!prefs.HasKey(key)) return fallback;
+    float stored = prefs.GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+    if (stored >= 0 && stored <= 1) return stored;
+    std::ostringstream line;
+    line << "settings: \"" << key << "\" holds ";
+    if (std::isnan(stored))
+        line << "no number";
+    else
+        line << stored;
+    line << ", not a volume from 0 to 1; playing at " << fallback;
+    services.log.Warning(line.str());
+    return fallback;
 }
 
 }  // namespace
@@ -36,17 +56,29 @@ void SettingsGames::Start() {
 void SettingsGames::ApplySettings() {
     auto& prefs = services().prefs();
     if (prefs.HasKey("bg")) ApplyBackground(2);
-    if (prefs.HasKey("sound")) {
-        float volume = prefs.GetFloat("sound");
-        for (auto& source : soundAudioSource)
-            if (source) source->SetVolume(volume);
-        if (soundSlider) soundSlider->SetValueWithoutNotify(volume);
-    }
-    if (prefs.HasKey("music")) {
-        float volume = prefs.GetFloat("music");
-        if (auto* music = GetComponent<AudioSource>()) music->SetVolume(volume);
-        if (musicSlider) musicSlider->SetValueWithoutNotify(volume);
-    }
+    ApplyVolumes();
+}
+
+// Without a stored volume a control keeps its slider's scene value; win sounds, new beside the
+// other two, follow the interface volume of a player who chose one before they had their own.
+void SettingsGames::ApplyVolumes() {
+    auto& mix = services().soundMix();
+    auto sceneValue = [&mix](const Ref<Slider>& slider, SoundCategory category) {
+        return slider ? slider->value() : mix.categoryVolume(category);
+    };
+    auto apply = [&](Ref<Slider>& slider, const char* key, SoundCategory category, float fallback) {
+        float volume = StoredVolume(services(), key, fallback);
+        mix.SetCategoryVolume(category, volume);
+        if (slider) slider->SetValueWithoutNotify(volume);
+        return volume;
+    };
+    float sound = apply(soundSlider, "sound", SoundCategory::Interface,
+                        sceneValue(soundSlider, SoundCategory::Interface));
+    apply(winSoundSlider, "winSound", SoundCategory::Win,
+          services().prefs().HasKey("sound") ? sound
+                                             : sceneValue(winSoundSlider, SoundCategory::Win));
+    apply(musicSlider, "music", SoundCategory::Music,
+          sceneValue(musicSlider, SoundCategory::Music));
 }
 
 // The stored preset on the first `widgets` background widgets. A stored number beyond the
@@ -80,7 +112,9 @@ void SettingsGames::LimitFPS() {
 
 void SettingsGames::SaveSettings() {
     auto& prefs = services().prefs();
+    PrefsChanges changes(prefs);
     if (soundSlider) prefs.SetFloat("sound", soundSlider->value());
+    if (winSoundSlider) prefs.SetFloat("winSound", winSoundSlider->value());
     if (musicSlider) prefs.SetFloat("music", musicSlider->value());
 }
 

@@ -8,7 +8,6 @@
 
 namespace cr {
 
-class AudioSource;
 class Image;
 class Slider;
 class Text;
@@ -16,20 +15,21 @@ class UIGradient;
 
 // The player's preferences: volumes, background preset, language and its flag, frame-rate
 // limit, avatar, and the quit button. Each is stored in the settings store when chosen and
-// applied again when the scene starts. The music source is the AudioSource on this object.
+// applied again when the scene starts. The three volumes are those of the sound mix: interface
+// sounds ("sound"), win sounds ("winSound") and music ("music"), whichever source plays them.
 class SettingsGames : public Component {
 public:
-    std::vector<Ref<AudioSource>> soundAudioSource;
     std::vector<Ref<UIGradient>> bg;          // the background widgets; the first two are used
     std::vector<Ref<UIGradient>> bgGradient;  // the presets, indexed by the stored "bg"
     Ref<Slider> soundSlider;
+    Ref<Slider> winSoundSlider;
     Ref<Slider> musicSlider;
     Ref<Image> languageImage;
     std::vector<std::string> languageSprite;  // 0 Russian, 1 English
     Ref<Text> limitFPS;
     std::vector<int> limit{30, 60, 90};
 
-    // Stores both slider values; the sources follow them from the next start.
+    // Stores the three slider values; the mix follows them from the next start.
     void SaveSettings();
     // Stores a preset and shows it on the first background widget.
     void saveBG(int bgId);
@@ -47,6 +47,7 @@ protected:
 
 private:
     void ApplySettings();
+    void ApplyVolumes();
     void LoadLimitFPS();
     void ApplyBackground(std::size_t widgets);
     void ShowFlag(int index);

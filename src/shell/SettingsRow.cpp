@@ -9,7 +9,10 @@
 namespace cr {
 namespace {
 
-constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 380;
+// The label's column holds the longest name in two lines of the larger text, a little clear of
+// the controls.
+constexpr float kRowHeight = 140, kRowGap = 22, kLabelWidth = 420, kLabelPadding = 36,
+                kLabelGap = 20;
 
 }  // namespace
 
@@ -28,7 +31,9 @@ GameObject& SettingsRow(GameObject& list, int index, const char* name, const cha
     row.rect().sizeDelta = {0, kRowHeight};
     row.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
     auto& label = ui::Label(row, "Name", en, ui::kBody, TextAlign::Left, ui::kText, true);
-    label.gameObject().rect().Place({0, 0.5f}, {36, 0}, {kLabelWidth - 36, kRowHeight}, {0, 0.5f});
+    label.gameObject().rect().Place({0, 0.5f}, {kLabelPadding, 0},
+                                    {kLabelWidth - kLabelPadding - kLabelGap, kRowHeight},
+                                    {0, 0.5f});
     label.gameObject().AddComponent<Language>(ru, en);
     return ui::Fill(row, "Controls", kLabelWidth, 0, 30, 0);
 }

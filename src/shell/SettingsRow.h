@@ -7,6 +7,7 @@ class GameObject;
 // Where the rows of the settings list go, top to bottom.
 enum SettingsRowIndex {
     kSoundRow,
+    kWinSoundRow,
     kMusicRow,
     kBackgroundRow,
     kLanguageRow,
@@ -16,6 +17,7 @@ enum SettingsRowIndex {
     kPromoCodeRow,
     kQuickOpenRow,
     kReducedMotionRow,
+    kLargeTextRow,
     kGroupPageRow,
     kSettingsRowCount
 };

@@ -1,5 +1,6 @@
 #include "shell/SettingsScene.h"
 
+#include <functional>
 #include <string>
 
 #include "platform/Scene.h"
@@ -37,27 +38,42 @@ Slider& VolumeSlider(GameObject& controls, const char* name, float value) {
 
 // A button of `size` at `x` from the left edge of `controls`, vertically centred.
 Button& PlacedButton(GameObject& controls, std::string name, std::string label, float x, Vec2 size,
-                     ui::ButtonStyle style = ui::ButtonStyle::Secondary) {
-    Button& button = ui::MakeButton(controls, std::move(name), std::move(label), style);
+                     float textSize = ui::kBody) {
+    Button& button = ui::MakeButton(controls, std::move(name), std::move(label),
+                                    ui::ButtonStyle::Secondary, textSize);
     button.gameObject().rect().Place({0, 0.5f}, {x, 0}, size, {0, 0.5f});
     return button;
 }
 
-void BuildVolumes(GameObject& list, SettingsGames& settings, AudioSource& music) {
-    settings.soundSlider =
-        VolumeSlider(SettingsRow(list, kSoundRow, "Sound", "Звук", "Sound"), "SoundSlider", 1);
-    settings.musicSlider = VolumeSlider(SettingsRow(list, kMusicRow, "Music", "Музыка", "Music"),
-                                        "MusicSlider", kMusicVolume);
-    // The volumes follow the sliders at once, and are stored as they move.
-    settings.soundSlider->AddListener([&settings](float volume) {
-        for (auto& source : settings.soundAudioSource)
-            if (source) source->SetVolume(volume);
-        settings.SaveSettings();
-    });
-    settings.musicSlider->AddListener([&settings, &music](float volume) {
-        music.SetVolume(volume);
-        settings.SaveSettings();
-    });
+// One slider a volume control; the mix follows a slider at once, and the value is stored as
+// it moves.
+void BuildVolumes(GameObject& list, SettingsGames& settings) {
+    struct Control {
+        int row;
+        const char *name, *ru, *en, *slider;
+        Ref<Slider> SettingsGames::*field;
+        SoundCategory category;
+        float sceneValue;
+    };
+    const Control kControls[] = {
+        {kSoundRow, "Sound", "Звуки интерфейса", "Interface sounds", "SoundSlider",
+         &SettingsGames::soundSlider, SoundCategory::Interface, 1},
+        {kWinSoundRow, "WinSound", "Звуки выигрыша", "Win sounds", "WinSoundSlider",
+         &SettingsGames::winSoundSlider, SoundCategory::Win, 1},
+        {kMusicRow, "Music", "Музыка", "Music", "MusicSlider", &SettingsGames::musicSlider,
+         SoundCategory::Music, kMusicVolume},
+    };
+    SoundMix& mix = list.scene().services().soundMix();
+    for (const Control& control : kControls) {
+        Slider& slider =
+            VolumeSlider(SettingsRow(list, control.row, control.name, control.ru, control.en),
+                         control.slider, control.sceneValue);
+        settings.*control.field = slider;
+        slider.AddListener([&settings, &mix, category = control.category](float volume) {
+            mix.SetCategoryVolume(category, volume);
+            settings.SaveSettings();
+        });
+    }
 }
 
 void BuildBackgrounds(GameObject& list, SettingsGames& settings,
@@ -66,7 +82,7 @@ void BuildBackgrounds(GameObject& list, SettingsGames& settings,
     std::vector<Image*> swatches;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         auto& swatch = PlacedButton(controls, "Preset" + std::to_string(i), "",
-                                    static_cast<float>(i) * 116, {96, 96});
+                                    static_cast<float>(i) * 110, {96, 96});
         auto* image = swatch.TargetImage();
         image->color = {1, 1, 1, 1};
         auto& gradient = swatch.gameObject().AddComponent<UIGradient>();
@@ -94,7 +110,7 @@ void BuildBackgrounds(GameObject& list, SettingsGames& settings,
 void BuildLanguage(GameObject& list, SettingsGames& settings) {
     GameObject& controls = SettingsRow(list, kLanguageRow, "Language", "Язык", "Language");
     GameObject& flag = controls.AddChild("Flag");
-    flag.rect().Place({0, 0.5f}, {0, 0}, {120, 80}, {0, 0.5f});
+    flag.rect().Place({0, 0.5f}, {0, 0}, {96, 64}, {0, 0.5f});
     settings.languageImage = flag.AddComponent<Image>("flags/en");
     settings.languageSprite = {"flags/ru", "flags/en"};
     struct Choice {
@@ -105,8 +121,8 @@ void BuildLanguage(GameObject& list, SettingsGames& settings) {
     constexpr Choice kChoices[] = {{"Russian", "Русский", "RU"}, {"English", "English", "EN"}};
     for (int i = 0; i < 2; ++i) {
         auto& choice = kChoices[i];
-        PlacedButton(controls, choice.object, choice.label, 144 + static_cast<float>(i) * 222,
-                     {206, 96})
+        PlacedButton(controls, choice.object, choice.label, 112 + static_cast<float>(i) * 218,
+                     {206, 96}, ui::kCardName)
             .AddListener([&settings, choice, i] {
                 settings.SaveLanguageGames(choice.language);
                 settings.SaveLanguageImage(i);
@@ -157,19 +173,40 @@ void BuildAvatars(GameObject& list, SettingsGames& settings) {
     mark(controls.scene().services().prefs().GetInt("Avatar"));
 }
 
-// A row with one on/off button for the stored switch `key`.
-void BuildSwitch(GameObject& list, int index, const char* name, const char* ru, const char* en,
-                 const char* key) {
-    auto& toggle =
-        PlacedButton(SettingsRow(list, index, name, ru, en), "Switch", "off", 0, {200, 96});
+// An on/off button for the stored switch `key` in a row's controls; `changed` hears each new
+// value.
+void SwitchButton(GameObject& controls, const char* key,
+                  std::function<void(bool)> changed = nullptr) {
+    auto& toggle = PlacedButton(controls, "Switch", "off", 0, {200, 96});
     Text& label = *toggle.Label();
-    Prefs& prefs = list.scene().services().prefs();
+    Prefs& prefs = controls.scene().services().prefs();
     auto show = [&label, &prefs, key] { label.SetText(prefs.GetBool(key) ? "on" : "off"); };
     show();
-    toggle.AddListener([&prefs, key, show] {
+    toggle.AddListener([&prefs, key, show, changed] {
         prefs.SetBool(key, !prefs.GetBool(key));
         show();
+        if (changed) changed(prefs.GetBool(key));
     });
+}
+
+void BuildSwitch(GameObject& list, int index, const char* name, const char* ru, const char* en,
+                 const char* key) {
+    SwitchButton(SettingsRow(list, index, name, ru, en), key);
+}
+
+// Texts take their size as they are built, so a change waits for the next start; the row says
+// so while the stored choice differs from the one on screen.
+void BuildLargeText(GameObject& list) {
+    GameObject& controls =
+        SettingsRow(list, kLargeTextRow, "LargeText", "Крупный текст", "Larger text");
+    Text& note = ui::Label(controls, "Note", "From the next start", ui::kSmall, TextAlign::Left,
+                           ui::kTextSecondary);
+    note.gameObject().rect().Stretch(224, 0, 0, 0);
+    note.gameObject().AddComponent<Language>("Со следующего запуска", "From the next start");
+    note.gameObject().SetActive(false);
+    const bool shown = ui::TextSize(list, 1) > 1;
+    SwitchButton(controls, "LargeText",
+                 [&note, shown](bool large) { note.gameObject().SetActive(large != shown); });
 }
 
 FPS& BuildFpsCounter(GameObject& topBar) {
@@ -188,10 +225,8 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     Scene& scene = shell.canvas->scene();
     GameObject& object = scene.root().AddChild("SettingsGames");
     auto& music = object.AddComponent<AudioSource>("sounds/music", true);
-    music.SetVolume(kMusicVolume);
+    scene.services().soundMix().SetCategory(music.clip, SoundCategory::Music);
     auto& settings = object.AddComponent<SettingsGames>();
-    for (auto* source : scene.root().GetComponentsInChildren<AudioSource>())
-        if (source != &music) settings.soundAudioSource.emplace_back(*source);
     settings.bg.emplace_back(*shell.background);
     settings.bg.emplace_back(loadBackground);
     load.fon = music;
@@ -204,7 +239,7 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     list.rect().pivot = {0.5f, 1};
     list.rect().sizeDelta = {0, SettingsListHeight()};
     viewport.AddComponent<ScrollRect>().content = list;
-    BuildVolumes(list, settings, music);
+    BuildVolumes(list, settings);
     BuildBackgrounds(list, settings, presets);
     BuildLanguage(list, settings);
     BuildFrameRate(list, settings, BuildFpsCounter(*shell.topBar));
@@ -212,6 +247,7 @@ SettingsGames& BuildSettingsSection(MenuShell& shell, const std::vector<Backgrou
     BuildSwitch(list, kQuickOpenRow, "QuickOpen", "Быстрое открытие", "Quick open", "QuickOpen");
     BuildSwitch(list, kReducedMotionRow, "ReducedMotion", "Меньше движения", "Reduced motion",
                 "ReducedMotion");
+    BuildLargeText(list);
 
     auto& quit = ui::MakeButton(list, "Quit", "Quit game", ui::ButtonStyle::Primary);
     quit.gameObject().rect().Place({0.5f, 0}, {0, 20}, {520, 120}, {0.5f, 0});

@@ -1,9 +1,33 @@
 #include "ui/Ui.h"
 
+#include <algorithm>
+
+#include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 
 namespace cr::ui {
+namespace {
+
+// The larger-text setting as the scene's first text found it, kept on the scene's root.
+class TextSizing : public Component {
+public:
+    explicit TextSizing(float textFactor) : factor(textFactor) {}
+    float factor;
+};
+
+}  // namespace
+
+float TextSize(const GameObject& at, float size) {
+    GameObject& root = at.scene().root();
+    auto* sizing = root.GetComponent<TextSizing>();
+    if (!sizing) {
+        bool large = at.scene().services().prefs().GetBool("LargeText");
+        sizing = &root.AddComponent<TextSizing>(large ? kLargeTextFactor : 1.f);
+    }
+    return std::min(size * sizing->factor, std::max(size, kSectionName));
+}
 
 GameObject& Fill(GameObject& parent, std::string name, float left, float bottom, float right,
                  float top) {
@@ -26,7 +50,7 @@ Image& Outline(GameObject& object, float radius, Color color, float width) {
 Text& Label(GameObject& parent, std::string name, std::string text, float size, TextAlign align,
             Color color, bool bold) {
     Text& t = Fill(parent, std::move(name)).AddComponent<Text>(std::move(text));
-    t.fontSize = size;
+    t.fontSize = TextSize(parent, size);
     t.align = align;
     t.color = color;
     t.bold = bold;

@@ -30,10 +30,18 @@ inline const Color kNegative = Color::Hex(0xFF5A5F);
 inline const Color kDim{0, 0, 0, 0.6f};
 
 constexpr float kTitle = 64, kSectionName = 52, kBody = 40, kCardName = 32, kSmall = 28;
+// The player's larger-text setting ("LargeText") sets every text this much bigger, up to the
+// size of a section name; headings, already larger than the larger body text, keep theirs.
+constexpr float kLargeTextFactor = 1.25f;
 constexpr float kTopBar = 150, kBottomBar = 190, kMargin = 40, kGap = 24;
 constexpr float kPanelRadius = 24, kCardRadius = 16;
 
 enum class ButtonStyle { Primary, Secondary, Ghost };
+
+// The size a text of type size `size` is built at in `at`'s scene. The setting is read once, when
+// the scene's first text is built, so one run never mixes the two sizes: a change shows from the
+// next start.
+float TextSize(const GameObject& at, float size);
 
 // A child stretched over its parent, inset by the margins given.
 GameObject& Fill(GameObject& parent, std::string name, float left = 0, float bottom = 0,

@@ -1,5 +1,6 @@
 // The case panel played from the keyboard: Tab walks the pressable controls of the top modal,
 // Enter presses the one in focus, Escape closes the top modal but never abandons a roll.
+#include "cases/CaseCards.h"
 #include "cases/CaseFixture.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
@@ -9,10 +10,17 @@
 namespace cr {
 namespace {
 
+GameObject& FullScreen(GameObject& object) {
+    object.rect().Stretch();
+    return object;
+}
+
 class KeyboardTest : public testing::CaseSceneTest {
 protected:
     KeyboardTest()
-        : roll(BuildCasePanel(scene.root().AddChild("Modals"))), panel(roll.gameObject()) {
+        : roll(BuildCasePanel(FullScreen(scene.root().AddChild("Modals")))),
+          panel(roll.gameObject()) {
+        scene.SetLayoutUnitsPerWorldUnit(kLayoutUnitsPerWorldUnit);
         Frame();
         roll.pricentCase = 1;
         roll.Group(1).push_back(Skin(0.5f));

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "cases/CaseCards.h"
 #include "cases/CaseFixture.h"
 #include "cases/CasesScene.h"
 #include "cases/OpenCase.h"
 #include "cases/ScrollScript.h"
 #include "items/Drop.h"
+#include "items/Journal.h"
 #include "platform/ads/AdPlayer.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/widgets/Button.h"
@@ -64,6 +66,30 @@ TEST_F(OpenCaseTest, BalanceEqualToThePriceRollsAndLeavesNothing) {
         EXPECT_EQ(Cell(i).gameObject().GetComponent<Image>()->color, items->colors[0]);
     }
     EXPECT_EQ(Cell(69).textName->text(), items->item[static_cast<std::size_t>(cheap)].name);
+}
+
+// The prize is known before the strip moves and recorded with the payment; the strip then stops
+// on exactly that cell however the frames fall, so a roll cut short can be finished as drawn.
+TEST_F(OpenCaseTest, TheRollRecordsItsPrizeWithThePaymentAndStopsOnIt) {
+    scene.SetLayoutUnitsPerWorldUnit(kLayoutUnitsPerWorldUnit);
+    std::vector<int> skins;
+    for (int i = 0; i < 8; ++i) skins.push_back(Skin(0.1f * static_cast<float>(i + 1)));
+    coins->CoinsSave(10);
+    Prepare(1, {{skins, {}, {}, {}, {}}});
+    roll.simulateCases();
+    Journal::Leftover left = Journal(dataDir, services->prefs(), services->log).Read();
+    ASSERT_TRUE(left.change);
+    PlayerChange outcome;
+    ASSERT_TRUE(FromJson(left.change->pending, outcome));
+    ASSERT_EQ(outcome.gained.size(), 1u) << left.change->pending.dump();
+    const int index = left.change->pending["shown"]["prize"].get<int>();
+    EXPECT_EQ(outcome.gained[0].second, Cell(index).idItems);
+    EXPECT_EQ(left.change->pending["shown"]["cells"].size(), 70u);
+    for (int frame = 0; frame < 3000 && roll.open; ++frame)
+        scene.Tick(frame % 3 == 0 ? 1.0 / 24 : 1.0 / 75);
+    EXPECT_EQ(roll.winObjectCell(), &Cell(index).gameObject());
+    const auto& stop = left.change->pending["shown"]["stop"];
+    EXPECT_EQ(Lenta().rect().anchoredPosition, (Vec2{stop[0].get<float>(), stop[1].get<float>()}));
 }
 
 TEST_F(OpenCaseTest, TooLowABalanceShowsTheNoticeAndTakesNothing) {

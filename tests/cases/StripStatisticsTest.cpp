@@ -101,7 +101,7 @@ TEST_F(StripStatisticsTest, PrizesLandOnTheMiddleCells) {
     roll.sp->SetActive(true);
     roll.sp->SetActive(false);
     EXPECT_EQ(RollToPrize({-17, 2.4}), 26);
-    EXPECT_EQ(RollToPrize(), 45);
+    EXPECT_EQ(RollToPrize(), 44);
 
     std::map<int, int> landed;
     for (int i = 0; i < 200; ++i) ++landed[RollToPrize()];
@@ -109,7 +109,7 @@ TEST_F(StripStatisticsTest, PrizesLandOnTheMiddleCells) {
     for (auto [cell, count] : landed) std::cout << ' ' << cell << ':' << count;
     std::cout << '\n';
     EXPECT_GE(landed.begin()->first, 26);
-    EXPECT_LE(landed.rbegin()->first, 45);
+    EXPECT_LE(landed.rbegin()->first, 44);
 }
 
 }  // namespace

@@ -113,34 +113,43 @@ void Craft(Device& device) {
     device.inventory->Commit(craft);
 }
 
-void CaseRoll(Device& device) {
+// A roll records the outcome it was drawn with as it takes the price or the stake; `cutShort`
+// ends the run there, as a kill during the roll's motion would.
+void CaseRoll(Device& device, bool cutShort) {
     PlayerChange payment = MakeChange("case", {}, {}, -1);
-    if (device.inventory->StartRoll(payment, MakeChange("case", {}, {}, 1)) ==
-        Inventory::Outcome::NotSaved)
-        return;
     PlayerChange prize = MakeChange("prize", {}, {{0, 7}});
+    if (device.inventory->StartRoll(payment, prize) == Inventory::Outcome::NotSaved) return;
+    if (cutShort) _exit(0);
     device.inventory->SettleRoll(prize);
 }
+void CaseRoll(Device& device) {
+    CaseRoll(device, false);
+}
 
-void RouletteSpin(Device& device) {
+void RouletteSpin(Device& device, bool cutShort) {
     auto skins = device.Skins();
     if (skins.empty()) return;  // the file could not be read
     auto [id, idItems] = skins.front();
     PlayerChange stake = MakeChange("roulette", {id});
-    if (device.inventory->StartRoll(stake, MakeChange("roulette", {}, {{id, idItems}})) ==
-        Inventory::Outcome::NotSaved)
-        return;
     PlayerChange win = MakeChange("roulette", {}, {}, 2 * device.Price(idItems));
+    if (device.inventory->StartRoll(stake, win) == Inventory::Outcome::NotSaved) return;
+    if (cutShort) _exit(0);
     device.inventory->SettleRoll(win);
+}
+void RouletteSpin(Device& device) {
+    RouletteSpin(device, false);
 }
 
 struct Case {
     const char* name;
     Operation run;
 };
-const Case kOperations[] = {{"sale", Sale},          {"bulk sale", BulkSale},
-                            {"contract", Contract},  {"craft", Craft},
-                            {"case roll", CaseRoll}, {"roulette spin", RouletteSpin}};
+const Case kOperations[] = {{"sale", Sale},
+                            {"bulk sale", BulkSale},
+                            {"contract", Contract},
+                            {"craft", Craft},
+                            {"case roll", [](Device& d) { CaseRoll(d); }},
+                            {"roulette spin", [](Device& d) { RouletteSpin(d); }}};
 
 class JournalTest : public ::testing::Test {
 protected:
@@ -208,6 +217,45 @@ TEST_F(JournalTest, AKillAtAnyWriteStepLeavesTheOperationWholeOrUndone) {
         }
     }
     std::cout << "[ figures  ] " << kills << " kills at write steps, none lost value\n";
+}
+
+// A roll whose run ends between taking the price (or the stake) and the prize is finished at
+// the next start with the prize it was drawn with: the state a whole roll leaves, never the one
+// before it, so ending the game cannot buy a second draw. The player is told what it gave.
+TEST_F(JournalTest, ARollCutShortIsFinishedWithItsRecordedPrizeNotGivenBack) {
+    struct Roll {
+        const char* name;
+        void (*run)(Device&, bool);
+        const char* told;
+    } rolls[] = {
+        {"case roll", CaseRoll,
+         "Your last case opening was cut short and has been finished: your prize"},
+        {"roulette spin", RouletteSpin,
+         "Your last roulette spin was cut short and has been finished: you win +"},
+    };
+    TempDir start;
+    fs::copy(dir.path(), start.path(), fs::copy_options::recursive);
+    for (const Roll& roll : rolls) {
+        SCOPED_TRACE(roll.name);
+        Restore(start.path());
+        const std::string before = StateNow();
+        const std::string after = RunWhole([&](Device& d) { roll.run(d, false); }).first;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Device device(dir.path());
+            roll.run(device, true);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        Device next(dir.path());
+        EXPECT_EQ(next.State(), after) << "before the roll: " << before;
+        EXPECT_NE(next.Message().find(roll.told), std::string::npos) << next.Message();
+        EXPECT_FALSE(fs::exists(dir.path() / "journal.dat"));
+        EXPECT_EQ(Device(dir.path()).State(), after) << "a second start changes nothing more";
+    }
 }
 
 // Each file step failed in turn (EIO): the player is told, nothing is lost, and the next start
@@ -285,7 +333,7 @@ TEST_F(JournalTest, AFailedBalanceWriteIsTold) {
     Device device(dir);
     for (std::size_t k = 0;; ++k) {
         const Operation& run = device.Skins().size() < 6
-                                   ? Operation(CaseRoll)
+                                   ? kOperations[3].run
                                    : kOperations[k % std::size(kOperations)].run;
         fs::remove_all(reference);
         fs::copy(dir, reference, fs::copy_options::recursive);

@@ -2,6 +2,7 @@
 
 #include "MiniGamesFixture.h"
 #include "items/Drop.h"
+#include "items/Journal.h"
 #include "minigames/Arrow.h"
 #include "minigames/Roulette.h"
 #include "minigames/Twich.h"
@@ -56,6 +57,8 @@ protected:
     bool Interactable(const char* button) const {
         return Find(std::string(kWheel) + button).GetComponent<Button>()->interactable;
     }
+
+    Arrow* wheel() const { return twich->arrow.get(); }
 
     Roulette* roulette = nullptr;
     Twich* twich = nullptr;
@@ -117,13 +120,12 @@ TEST_F(RouletteTest, TheOddsOfEachColourAreShownOnTheBetScreen) {
 }
 
 TEST_F(RouletteTest, ASpinTakesOnlyTheBetSkinLocksTheButtonsAndPaysAtTheStop) {
+    // Deceleration and speed: slow enough to stay on the green sector the pointer rests on.
+    services->random.Script({100, 1});
     const float before = BetAndSpin();
     EXPECT_THAT(SavedIds(), ElementsAre(2, 4));
     EXPECT_FALSE(Interactable("Spin"));
     EXPECT_FALSE(Interactable("Header/Back"));
-    // Slow enough to stay on the green sector the pointer rests on.
-    twich->scrollSpeed = 1;
-    twich->velocity = 100;
     RunOut();
     EXPECT_EQ(Headline(), "you win");
     EXPECT_EQ(coins->CoinsLoad() - before, 1250);
@@ -160,6 +162,27 @@ TEST_F(RouletteTest, ASpinLeftPausedIsShownWithItsOwnBetUntilItSettles) {
     EXPECT_EQ(Headline(), "you win") << "green, as bet when the spin started";
     EXPECT_EQ(coins->CoinsLoad() - before, 1250);
     EXPECT_THAT(SavedIds(), ElementsAre(2, 4));
+}
+
+// The outcome is known before the disc turns and recorded with the stake, so a spin cut short
+// can be finished as drawn; the disc then settles on exactly that outcome.
+TEST_F(RouletteTest, TheSpinRecordsItsOutcomeWithTheStakeAndSettlesOnIt) {
+    for (int spin = 0; spin < 12; ++spin) {
+        SCOPED_TRACE(spin);
+        const float before = BetAndSpin();
+        Journal::Leftover left = Journal(dir.path(), services->prefs(), services->log).Read();
+        ASSERT_TRUE(left.change);
+        PlayerChange outcome;
+        ASSERT_TRUE(FromJson(left.change->pending, outcome));
+        const std::string color = left.change->pending["shown"].value("color", "");
+        ASSERT_FALSE(color.empty()) << left.change->pending.dump();
+        RunOut();
+        EXPECT_EQ(wheel()->color->name(), color) << "the pointer stands in the recorded sector";
+        EXPECT_EQ(Headline(), color == "ColorGreen" ? "you win" : "you lost");
+        EXPECT_EQ(coins->CoinsLoad() - before, outcome.paid);
+        Press(std::string(kWheel) + "Again");
+        Frame();
+    }
 }
 
 TEST_F(RouletteTest, ASkinGoneSinceTheBetWasMadeIsNotSpun) {

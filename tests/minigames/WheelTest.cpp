@@ -26,6 +26,7 @@ protected:
     SilentAudio* audio = nullptr;
     Scene scene{*services};
     Coins* coins = nullptr;
+    WheelLayout layout;
     RouletteWheel wheel;
     Text* headline = nullptr;
     Text* amount = nullptr;
@@ -38,7 +39,6 @@ protected:
         GameObject& camera = scene.root().AddChild("Camera");
         coins = &camera.AddComponent<Coins>();
         camera.AddComponent<Inventory>();  // the spin settles through the store
-        WheelLayout layout;
         layout.colors = {{"ColorGreen", "", "", {0, 1, 0, 1}},
                          {"ColorRed", "", "", {1, 0, 0, 1}},
                          {"ColorBlack", "", "", {0, 0, 0, 1}}};
@@ -130,24 +130,42 @@ TEST_F(WheelTest, TheRestingSectorIsSilentAndEveryLaterOneTicks) {
     EXPECT_EQ(audio->plays(), 2) << "the first contact after enabling is silent again";
 }
 
-TEST_F(WheelTest, TheSectorEnteredLastWinsWhileThePreviousStillOverlaps) {
-    // At 10 degrees the green-black boundary runs through the middle of the pointer.
-    TurnTo(10);
-    EXPECT_EQ(wheel.arrow->color->name(), "ColorBlack");
-    SpinToStop("ColorBlack", 1);
-    EXPECT_EQ(headline->text(), "you win");
+// At 10 degrees the green-black boundary runs through the middle of the pointer: a stop near it
+// moves off it, on the side it falls, so the pointer stands in one sector only.
+TEST_F(WheelTest, AStopOnTheLineBetweenTwoSectorsMovesOffItOnTheSideItFalls) {
+    struct Row {
+        float from;
+        const char* color;
+        float stop;
+    } rows[] = {{9.7f, "ColorGreen", 10 - Twich::kEdgeMargin},
+                {10.3f, "ColorBlack", 10 + Twich::kEdgeMargin},
+                {10, "ColorBlack", 10 + Twich::kEdgeMargin}};
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.from);
+        TurnTo(row.from);
+        SpinToStop(row.color, 1);
+        for (int frame = 0; frame < 1000 && wheel.twich->twich; ++frame) Frame();
+        EXPECT_NEAR(wheel.disc->rect().rotation, row.stop, 1e-3);
+        EXPECT_EQ(headline->text(), "you win");
+        EXPECT_EQ(Twich::ColorAt(layout.sectors, row.stop), row.color);
+    }
 }
 
-TEST_F(WheelTest, TheLastStepTurnsByTheRemainingSpeedAndSettlesInThatFrame) {
-    wheel.twich->Spin({"ColorGreen", 1});
-    wheel.twich->scrollSpeed = 3;
-    wheel.twich->velocity = 200;  // a step of 3.33 per frame, more than the speed left
-    const float before = wheel.disc->rect().rotation;
-    Frame();
-    EXPECT_NEAR(wheel.disc->rect().rotation - before, 3.f / 60, 1e-6);
-    EXPECT_EQ(wheel.twich->scrollSpeed, 0);
+// The disc is placed by the time elapsed, so frames of any length end on the planned angle.
+TEST_F(WheelTest, TheDiscEndsOnThePlannedAngleHoweverTheFramesFall) {
+    wheel.twich->scrollSpeed = 400;
+    wheel.twich->velocity = 50;
+    const Twich::Stop plan = wheel.twich->PlanStop();
+    EXPECT_EQ(plan.color, Twich::ColorAt(layout.sectors, plan.rotation));
+    wheel.twich->Spin({plan.color, 1});
+    for (int frame = 0; frame < 10000 && wheel.twich->twich; ++frame)
+        scene.Tick(frame % 2 == 0 ? 1.0 / 24 : 1.0 / 144);
     EXPECT_FALSE(wheel.twich->twich);
+    EXPECT_FLOAT_EQ(wheel.disc->rect().rotation, plan.rotation);
     EXPECT_EQ(headline->text(), "you win");
+    EXPECT_EQ(Twich::ColorAt({}, 0), "");
+    EXPECT_EQ(Twich::ColorAt(layout.sectors, kRed), "ColorRed");
+    EXPECT_EQ(Twich::ColorAt(layout.sectors, kBlack), "ColorBlack");
 }
 
 TEST_F(WheelTest, AFullSpinSlowsToAStopAndSettlesOnce) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/Scene.h"
 #include "platform/Services.h"
-#include "platform/widgets/AudioSource.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
@@ -22,21 +24,16 @@ const Color kPresetColors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
 struct GameRun {
     Scene scene;
     SettingsGames* settings = nullptr;
-    AudioSource* click = nullptr;
-    AudioSource* music = nullptr;
     UIGradient* background[2] = {};
     Slider* sound = nullptr;
+    Slider* winSound = nullptr;
     Slider* musicSlider = nullptr;
     Image* flag = nullptr;
     Text* limitLabel = nullptr;
 
     explicit GameRun(Services& services) : scene(services) {
         GameObject& object = scene.root().AddChild("SettingsGames");
-        music = &object.AddComponent<AudioSource>("sounds/music", true);
-        music->SetVolume(0.6f);
         settings = &object.AddComponent<SettingsGames>();
-        click = &scene.root().AddChild("Click").AddComponent<AudioSource>("sounds/click");
-        settings->soundAudioSource.emplace_back(*click);
         for (auto*& widget : background) {
             widget = &scene.root().AddChild("Background").AddComponent<UIGradient>();
             widget->m_color1 = kSceneColor;
@@ -50,9 +47,12 @@ struct GameRun {
         }
         sound = &scene.root().AddChild("Sound").AddComponent<Slider>();
         sound->SetValueWithoutNotify(1);
+        winSound = &scene.root().AddChild("WinSound").AddComponent<Slider>();
+        winSound->SetValueWithoutNotify(1);
         musicSlider = &scene.root().AddChild("MusicSlider").AddComponent<Slider>();
         musicSlider->SetValueWithoutNotify(0.6f);
         settings->soundSlider = *sound;
+        settings->winSoundSlider = *winSound;
         settings->musicSlider = *musicSlider;
         flag = &scene.root().AddChild("Flag").AddComponent<Image>("flags/scene");
         settings->languageImage = *flag;
@@ -67,6 +67,7 @@ class SettingsGamesTest : public ::testing::Test {
 protected:
     std::unique_ptr<Services> services = Services::InMemory();
     Prefs& prefs() { return services->prefs(); }
+    float Volume(SoundCategory category) { return services->soundMix().categoryVolume(category); }
 };
 
 TEST_F(SettingsGamesTest, FreshInstallKeepsSceneValuesAndLimitsTo30) {
@@ -75,8 +76,9 @@ TEST_F(SettingsGamesTest, FreshInstallKeepsSceneValuesAndLimitsTo30) {
     EXPECT_EQ(services->application.targetFrameRate(), 30);
     EXPECT_EQ(run.limitLabel->text(), "30");
     EXPECT_FALSE(prefs().HasKey("sound") || prefs().HasKey("music") || prefs().HasKey("bg"));
-    EXPECT_FLOAT_EQ(run.click->volume(), 1);
-    EXPECT_FLOAT_EQ(run.music->volume(), 0.6f);
+    EXPECT_FLOAT_EQ(Volume(SoundCategory::Interface), 1);
+    EXPECT_FLOAT_EQ(Volume(SoundCategory::Win), 1);
+    EXPECT_FLOAT_EQ(Volume(SoundCategory::Music), 0.6f);
     EXPECT_EQ(run.background[0]->m_color1, kSceneColor);
     EXPECT_EQ(run.flag->sprite, "flags/scene") << "no language yet: the picture stays";
 
@@ -101,10 +103,11 @@ TEST_F(SettingsGamesTest, EveryChoiceIsStoredAndAppliedAtTheNextStart) {
     {
         GameRun first(*services);
         first.sound->SetValueWithoutNotify(0.25f);
+        first.winSound->SetValueWithoutNotify(0.5f);
         first.musicSlider->SetValueWithoutNotify(0.75f);
         first.settings->SaveSettings();
-        EXPECT_FLOAT_EQ(first.click->volume(), 1) << "volumes follow at the next start";
-        EXPECT_FLOAT_EQ(first.music->volume(), 0.6f);
+        EXPECT_FLOAT_EQ(Volume(SoundCategory::Interface), 1) << "volumes follow at the next start";
+        EXPECT_FLOAT_EQ(Volume(SoundCategory::Music), 0.6f);
         first.settings->saveBG(2);
         EXPECT_EQ(first.background[0]->m_color1, kPresetColors[2]) << "the first widget at once";
         EXPECT_FLOAT_EQ(first.background[0]->m_angle, 90);
@@ -116,21 +119,81 @@ TEST_F(SettingsGamesTest, EveryChoiceIsStoredAndAppliedAtTheNextStart) {
         first.settings->LimitFPS();
     }
     EXPECT_FLOAT_EQ(prefs().GetFloat("sound"), 0.25f);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("winSound"), 0.5f);
     EXPECT_FLOAT_EQ(prefs().GetFloat("music"), 0.75f);
     EXPECT_EQ(prefs().GetString("Language"), "EN");
     EXPECT_EQ(prefs().GetInt("Avatar"), 3);
 
     services->application.SetTargetFrameRate(60);
     GameRun next(*services);
-    EXPECT_FLOAT_EQ(next.click->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(Volume(SoundCategory::Interface), 0.25f);
     EXPECT_FLOAT_EQ(next.sound->value(), 0.25f);
-    EXPECT_FLOAT_EQ(next.music->volume(), 0.75f);
+    EXPECT_FLOAT_EQ(Volume(SoundCategory::Win), 0.5f);
+    EXPECT_FLOAT_EQ(next.winSound->value(), 0.5f);
+    EXPECT_FLOAT_EQ(Volume(SoundCategory::Music), 0.75f);
     EXPECT_FLOAT_EQ(next.musicSlider->value(), 0.75f);
     EXPECT_EQ(next.background[0]->m_color1, kPresetColors[2]);
     EXPECT_EQ(next.background[1]->m_color1, kPresetColors[2]);
     EXPECT_EQ(next.flag->sprite, "flags/en");
     EXPECT_EQ(services->application.targetFrameRate(), 60);
     EXPECT_EQ(next.limitLabel->text(), "60");
+}
+
+TEST_F(SettingsGamesTest, VolumesFromOlderOrDamagedFilesFallBackToSoundDefaults) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    struct Stored {
+        const char* key;
+        float value;  // NaN: stored as a text instead
+    };
+    struct Case {
+        const char* why;
+        std::vector<Stored> stored;
+        float interface, win, music;
+        const char* logged;  // the key the log names, or nullptr for a clean start
+    } cases[] = {
+        {"fresh install", {}, 1, 1, 0.6f, nullptr},
+        {"a file from before win sounds",
+         {{"sound", 0.3f}, {"music", 0.2f}},
+         0.3f,
+         0.3f,
+         0.2f,
+         nullptr},
+        {"all three", {{"sound", 0.3f}, {"winSound", 0.8f}, {"music", 0}}, 0.3f, 0.8f, 0, nullptr},
+        {"bounds are volumes", {{"sound", 0}, {"winSound", 1}}, 0, 1, 0.6f, nullptr},
+        {"above full", {{"music", 2.5f}}, 1, 1, 0.6f, "\"music\" holds 2.5"},
+        {"below silent",
+         {{"winSound", -0.1f}, {"sound", 0.4f}},
+         0.4f,
+         0.4f,
+         0.6f,
+         "\"winSound\" holds -0.1"},
+        {"a text where a number belongs", {{"sound", kNan}}, 1, 1, 0.6f, "\"sound\" holds no"},
+        {"not a number",
+         {{"winSound", std::numeric_limits<float>::infinity()}},
+         1,
+         1,
+         0.6f,
+         "\"winSound\" holds inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        services = Services::InMemory();
+        for (const Stored& stored : c.stored) {
+            if (std::isnan(stored.value))
+                prefs().SetString(stored.key, "loud");
+            else
+                prefs().SetFloat(stored.key, stored.value);
+        }
+        GameRun run(*services);
+        EXPECT_FLOAT_EQ(Volume(SoundCategory::Interface), c.interface);
+        EXPECT_FLOAT_EQ(Volume(SoundCategory::Win), c.win);
+        EXPECT_FLOAT_EQ(Volume(SoundCategory::Music), c.music);
+        EXPECT_FLOAT_EQ(run.winSound->value(), c.win) << "the slider shows what plays";
+        if (c.logged)
+            EXPECT_TRUE(services->log.Contains(c.logged)) << c.logged;
+        else
+            EXPECT_FALSE(services->log.Contains("not a volume"));
+    }
 }
 
 TEST_F(SettingsGamesTest, FlagAtStartFollowsTheStoredPictureElseTheLanguage) {

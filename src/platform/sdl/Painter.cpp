@@ -41,7 +41,54 @@ bool Painter::FromCache(const Affine& m, Rect r, float radius, float outlineWidt
         r, radius, outlineWidth, PixelScale(m), fill.gradient, fill.gradientRect, fill.color};
     ShapeCache::Placed placed = shapes_->Get(shape);
     if (!placed.texture) return false;
-    Texture(placed.texture, m, placed.local, {0, 0, 1, 1}, {fill.gradient ? Color{} : fill.color});
+    if (!CopyShape(placed, m)) Texture(placed.texture, m, placed.local, {0, 0, 1, 1}, {});
+    return true;
+}
+
+// Pixel for pixel, where the whole picture would land: the bands blended, the inside copied
+// without blending when it is solid and skipped when it is empty, which is most of the
+// software renderer's work saved.
+bool Painter::CopyShape(const ShapeCache::Placed& p, const Affine& m) {
+    if (!Upright(m)) return false;
+    const Affine px = ToPixels(m);
+    const Vec2 a = px.Apply({p.local.x, p.local.y + p.local.h});
+    const Vec2 b = px.Apply({p.local.x + p.local.w, p.local.y});
+    // Stretched one way more than the other (a squeezed button): the picture must be scaled.
+    if (std::abs(b.x - a.x - static_cast<float>(p.width)) > 0.5f ||
+        std::abs(b.y - a.y - static_cast<float>(p.height)) > 0.5f)
+        return false;
+    // Whole pixels as the renderer takes them from a float rectangle.
+    const int x = static_cast<int>(a.x), y = static_cast<int>(a.y);
+    auto copy = [&](int sx, int sy, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        const SDL_Rect src{sx, sy, w, h};
+        const SDL_FRect dst{static_cast<float>(x + sx), static_cast<float>(y + sy),
+                            static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(renderer_, p.texture, &src, &dst);
+    };
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    const int w = p.width, h = p.height, rows = p.bandRows, columns = p.bandColumns;
+    if (w <= 2 * columns || h <= 2 * rows) {
+        copy(0, 0, w, h);
+        return true;
+    }
+    copy(0, 0, w, rows);
+    copy(0, h - rows, w, rows);
+    copy(0, rows, columns, h - 2 * rows);
+    copy(w - columns, rows, columns, h - 2 * rows);
+    switch (p.interior) {
+        case ShapeCache::Interior::Empty:
+            break;
+        case ShapeCache::Interior::Blended:
+            copy(columns, rows, w - 2 * columns, h - 2 * rows);
+            break;
+        case ShapeCache::Interior::Opaque:
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+            copy(columns, rows, w - 2 * columns, h - 2 * rows);
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            break;
+    }
     return true;
 }
 

@@ -6,10 +6,10 @@
 
 #include "platform/Math.h"
 #include "platform/sdl/CanvasView.h"
+#include "platform/sdl/ShapeCache.h"
 
 namespace cr {
 
-class ShapeCache;
 class UIGradient;
 
 // Draws shapes and pictures given in an object's local space (y up) onto the window: filled and
@@ -57,6 +57,8 @@ private:
     // Draws a shape from the cache; false when it must be drawn directly.
     bool FromCache(const Affine& toCanvas, Rect rect, float radius, float outlineWidth,
                    const Fill& fill);
+    // Copies an upright, unscaled picture band by band; false when it must be drawn as a quad.
+    bool CopyShape(const ShapeCache::Placed& placed, const Affine& toCanvas);
 
     SDL_Renderer* renderer_;
     ShapeCache* shapes_ = nullptr;

@@ -45,56 +45,101 @@ Color Faded(Color c, bool interactable) {
 
 void SceneRenderer::Draw(Scene& scene) {
     time_ = scene.services().time.time();
+    const Rect canvas{0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y};
+    finding_ = true;
+    entered_ = 0;
+    firstShown_ = 0;
+    tints_.clear();
+    SceneWalk::Run(scene, *this, canvas);
+    finding_ = false;
+    aheadBusy_ = false;
+    hidden_ = std::max(0L, firstShown_ - 1);
+    entered_ = 0;
     drawn_ = 0;
     tints_.clear();
-    placed_ = SceneWalk::Run(scene, *this, {0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y});
+    placed_ = SceneWalk::Run(scene, *this, canvas);
+}
+
+SceneRenderer::Widgets SceneRenderer::WidgetsOf(const GameObject& object) {
+    Widgets w;
+    for (auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        Component* p = c.get();
+        if (auto* x = dynamic_cast<Image*>(p))
+            w.image = x;
+        else if (auto* t = dynamic_cast<Text*>(p))
+            w.text = t;
+        else if (auto* b = dynamic_cast<Button*>(p))
+            w.button = b;
+        else if (auto* g = dynamic_cast<UIGradient*>(p))
+            w.gradient = g;
+        else if (auto* s = dynamic_cast<Slider*>(p))
+            w.slider = s;
+        else if (auto* o = dynamic_cast<Toggle*>(p))
+            w.toggle = o;
+        else if (auto* f = dynamic_cast<InputField*>(p))
+            w.field = f;
+        else if (auto* m = dynamic_cast<MeshRenderer*>(p))
+            w.model = m;
+    }
+    return w;
+}
+
+// A plain, square, fully opaque fill on an upright object whose box and clip take in the
+// whole canvas. Pictures are left out: their pixels are not known here.
+bool SceneRenderer::CoversCanvas(const WalkNode& node, const Widgets& w) const {
+    const Image* image = w.image;
+    if (!image || !image->sprite.empty() || image->cornerRadius > 0 || image->fillAmount < 1)
+        return false;
+    const Button* button = ButtonShownBy(*image, w.button);
+    const Color tint = button ? button->CurrentTint() : Color{};
+    auto opaque = [](Color c) { return c.a >= 1; };
+    if (!opaque(image->color * tint)) return false;
+    if (w.gradient && !(opaque(w.gradient->m_color1) && opaque(w.gradient->m_color2))) return false;
+    const Affine& m = node.toCanvas;
+    if (m.b != 0 || m.c != 0) return false;
+    const Rect canvas{0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y};
+    auto contains = [](const Rect& outer, const Rect& inner) {
+        return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+               outer.y + outer.h >= inner.y + inner.h;
+    };
+    return contains(node.bounds, canvas) && contains(node.clip, canvas);
 }
 
 bool SceneRenderer::Enter(const WalkNode& node) {
     if (!node.Visible()) return true;  // its children may still show
-    const Image* image = nullptr;
-    const Text* text = nullptr;
-    const Button* button = nullptr;
-    const UIGradient* gradient = nullptr;
-    const Slider* slider = nullptr;
-    const Toggle* toggle = nullptr;
-    const InputField* field = nullptr;
-    const MeshRenderer* model = nullptr;
-    for (auto& c : node.object.components()) {
-        if (!c->enabled()) continue;
-        Component* p = c.get();
-        if (auto* x = dynamic_cast<Image*>(p))
-            image = x;
-        else if (auto* t = dynamic_cast<Text*>(p))
-            text = t;
-        else if (auto* b = dynamic_cast<Button*>(p))
-            button = b;
-        else if (auto* g = dynamic_cast<UIGradient*>(p))
-            gradient = g;
-        else if (auto* s = dynamic_cast<Slider*>(p))
-            slider = s;
-        else if (auto* o = dynamic_cast<Toggle*>(p))
-            toggle = o;
-        else if (auto* f = dynamic_cast<InputField*>(p))
-            field = f;
-        else if (auto* m = dynamic_cast<MeshRenderer*>(p))
-            model = m;
+    const long order = ++entered_;
+    const Widgets w = WidgetsOf(node.object);
+    if (w.button && w.button->targetGraphic && w.button->targetGraphic.get() != w.image)
+        tints_.push_back({&node.object, w.button->targetGraphic.get(), w.button});
+    if (finding_) {
+        if (CoversCanvas(node, w)) firstShown_ = order;
+        return true;
     }
-    if (model && models_) {
+    if (order < firstShown_) return true;
+    if (w.model && models_) {
         painter_.SetClip(node.clip);
-        models_->Draw(node, *model, painter_);
+        models_->Draw(node, *w.model, painter_);
     }
-    if (button && button->targetGraphic && button->targetGraphic.get() != image)
-        tints_.push_back({&node.object, button->targetGraphic.get(), button});
-    if (!image && !text && !slider && !toggle && !field) return true;
+    if (!w.image && !w.text && !w.slider && !w.toggle && !w.field) return true;
     ++drawn_;
     painter_.SetClip(node.clip);
-    if (image) DrawImage(node, *image, ButtonShownBy(*image, button), gradient);
-    if (slider) DrawSlider(node, *slider);
-    if (toggle) DrawToggle(node, *toggle);
-    if (field) DrawInputField(node, *field);
-    if (text) DrawText(node, *text, image ? nullptr : gradient);
+    if (w.image) DrawImage(node, *w.image, ButtonShownBy(*w.image, w.button), w.gradient);
+    if (w.slider) DrawSlider(node, *w.slider);
+    if (w.toggle) DrawToggle(node, *w.toggle);
+    if (w.field) DrawInputField(node, *w.field);
+    if (w.text) DrawText(node, *w.text, w.image ? nullptr : w.gradient);
     return true;
+}
+
+void SceneRenderer::Near(GameObject& item) {
+    if (finding_ || aheadBusy_ || !item.activeInHierarchy() || item.destroyed()) return;
+    if (auto* image = item.GetComponent<Image>();
+        image && image->enabled() && !image->sprite.empty() && !sprites_.Prefetch(image->sprite)) {
+        aheadBusy_ = true;
+        return;
+    }
+    for (auto& child : item.children()) Near(child);
 }
 
 void SceneRenderer::Leave(const WalkNode& node) {
@@ -157,6 +202,7 @@ void SceneRenderer::DrawText(const WalkNode& node, const Text& text, const UIGra
     style.align = text.align;
     style.rich = text.richText;
     style.color = text.color;
+    style.tintLater = gradient != nullptr;
     const TextPicture* picture = texts_.Get(text.text(), style);
     if (!picture) return;
     const Rect& r = node.local;
@@ -207,6 +253,8 @@ void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field
     style.pixelSize = std::max(1, static_cast<int>(std::lround(field.fontSize * scale)));
     style.align = TextAlign::Left;
     style.rich = false;
+    const Color color = Faded(empty ? field.placeholderColor : field.textColor, field.interactable);
+    style.color = color;
     const Rect inner{r.x + kFieldPadding, r.y, std::max(0.f, r.w - 2 * kFieldPadding), r.h};
     float textEnd = inner.x;
     const TextPicture* picture = texts_.Get(empty ? field.placeholder : shown, style);
@@ -216,9 +264,8 @@ void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field
         const float x = (!empty && w > inner.w) ? inner.x + inner.w - w : inner.x;
         if (!empty) textEnd = x + w;
         painter_.SetClip(Intersect(node.clip, node.bounds));
-        Color color = empty ? field.placeholderColor : field.textColor;
         painter_.Texture(picture->texture, node.toCanvas, {x, r.y + (r.h - h) / 2, w, h},
-                         {0, 0, 1, 1}, {Faded(color, field.interactable)}, true);
+                         {0, 0, 1, 1}, {Color{1, 1, 1, color.a}}, true);
         painter_.SetClip(node.clip);
     }
     if (field.focused && std::fmod(time_, 2 * kCaretBlink) < kCaretBlink) {

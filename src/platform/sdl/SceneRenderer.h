@@ -23,7 +23,8 @@ class UIGradient;
 
 // Draws the widgets of every visible object in tree order: image, then the control's own parts
 // (slider, toggle, input field), then text. Objects outside the visible part of their scroll
-// view are neither drawn nor laid out.
+// view are neither drawn nor laid out, and nothing is drawn beneath the last opaque picture that
+// covers the whole canvas (a full-screen view over the menus).
 class SceneRenderer final : public SceneVisitor {
 public:
     SceneRenderer(Painter& painter, SpriteCache& sprites, TextCache& texts)
@@ -36,11 +37,30 @@ public:
     long drawnObjects() const { return drawn_; }
     // Objects the last Draw placed on the canvas, drawn or not.
     long placedObjects() const { return placed_; }
+    // Objects the last Draw left undrawn beneath a picture covering the canvas.
+    long hiddenObjects() const { return hidden_; }
 
     bool Enter(const WalkNode& node) override;
     void Leave(const WalkNode& node) override;
+    // Starts decoding, on another thread, the pictures the item will show: a row of new
+    // pictures that scrolls in is not decoded in the frame that shows it.
+    void Near(GameObject& item) override;
 
 private:
+    // What an object shows, found among its enabled components.
+    struct Widgets {
+        const Image* image = nullptr;
+        const Text* text = nullptr;
+        const Button* button = nullptr;
+        const UIGradient* gradient = nullptr;
+        const Slider* slider = nullptr;
+        const Toggle* toggle = nullptr;
+        const InputField* field = nullptr;
+        const MeshRenderer* model = nullptr;
+    };
+    static Widgets WidgetsOf(const GameObject& object);
+    // Whether the object's image paints every pixel of the canvas opaquely.
+    bool CoversCanvas(const WalkNode& node, const Widgets& widgets) const;
     void DrawImage(const WalkNode& node, const Image& image, const Button* button,
                    const UIGradient* gradient);
     void DrawText(const WalkNode& node, const Text& text, const UIGradient* gradient);
@@ -64,6 +84,13 @@ private:
     double time_ = 0;
     long drawn_ = 0;
     long placed_ = 0;
+    long hidden_ = 0;
+    bool aheadBusy_ = false;  // as many pictures being decoded as there may be
+    // The walk's count of objects entered, and the first to draw: the last that covers the
+    // canvas, found by a first walk that draws nothing.
+    bool finding_ = false;
+    long entered_ = 0;
+    long firstShown_ = 0;
 };
 
 }  // namespace cr

@@ -101,11 +101,17 @@ void SceneWalk::VisitListed(GameObject& content, const Frame& frame) {
     auto first = std::partition_point(items.begin(), items.end(), [&](GameObject* item) {
         return BoundsIn(*item, frame).y > top;
     });
-    for (auto it = first; it != items.end(); ++it) {
-        const Rect b = BoundsIn(**it, frame);
+    auto end = first;
+    for (; end != items.end(); ++end) {
+        const Rect b = BoundsIn(**end, frame);
         if (b.y + b.h < frame.clip.y) break;
-        Visit(**it, frame, true);
+        Visit(**end, frame, true);
     }
+    // About two rows of a grid either way.
+    constexpr long kNear = 8;
+    for (auto it = first - std::min(kNear, first - items.begin()); it != first; ++it)
+        visitor_.Near(**it);
+    for (auto it = end; it != items.end() && it - end < kNear; ++it) visitor_.Near(**it);
 }
 
 }  // namespace cr

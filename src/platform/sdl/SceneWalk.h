@@ -30,13 +30,17 @@ public:
     // Called parent first; false skips the object's children.
     virtual bool Enter(const WalkNode& node) = 0;
     virtual void Leave(const WalkNode& /*node*/) {}
+    // An item of a list just outside the view, neither drawn nor laid out: what it will show
+    // when it scrolls in can be got ready.
+    virtual void Near(GameObject& /*item*/) {}
 };
 
 // Visits the active objects of the scene in drawing order (tree order, parent before its
 // children). A scroll view clips its subtree to its own rectangle, and the items of its content
 // that lie wholly outside that rectangle are skipped with their subtrees. When a grid or column
 // layout arranges the content, its items run top to bottom, so the walk finds the first one in
-// view by bisection and stops after the last: a list of thousands costs only what shows.
+// view by bisection and stops after the last: a list of thousands costs only what shows. The
+// few items on either side of those in view are told to the visitor as near.
 class SceneWalk {
 public:
     // Returns how many objects the walk placed on the canvas (visited or culled).

@@ -18,6 +18,14 @@ int Quarters(float pixels) {
     return static_cast<int>(std::lround(pixels * 4));
 }
 
+unsigned char Byte(float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+void AppendColor(std::string& key, Color c) {
+    for (float v : {c.r, c.g, c.b, c.a}) AppendBytes(key, Byte(v));
+}
+
 }  // namespace
 
 ShapeCache::ShapeCache(SDL_Renderer* renderer)
@@ -34,12 +42,12 @@ std::string ShapeCache::Key(const Shape& s, int width, int height) {
     AppendBytes(key, height);
     AppendBytes(key, Quarters(s.radius * s.pixelScale));
     AppendBytes(key, Quarters(s.outlineWidth * s.pixelScale));
+    AppendColor(key, s.base);
     if (const UIGradient* g = s.gradient) {
         // A gradient's picture depends on its colours and on where the shape sits in the
         // gradient's rectangle.
-        for (Color c : {g->m_color1, g->m_color2, s.base})
-            for (float v : {c.r, c.g, c.b, c.a})
-                AppendBytes(key, static_cast<unsigned char>(std::lround(v * 255)));
+        AppendColor(key, g->m_color1);
+        AppendColor(key, g->m_color2);
         AppendBytes(key, g->m_angle);
         AppendBytes(key, g->m_ignoreRatio);
         for (float v : {s.rect.x - s.gradientRect.x, s.rect.y - s.gradientRect.y, s.gradientRect.w,
@@ -63,6 +71,7 @@ ShapeCache::Placed ShapeCache::Get(const Shape& s) {
         }
         e.width = width;
         e.height = height;
+        SetBands(s, e);
         e.pixels = static_cast<long>(width) * height;
         heldPixels_ += e.pixels;
     }
@@ -71,7 +80,27 @@ ShapeCache::Placed ShapeCache::Get(const Shape& s) {
     const float margin = kMargin / s.pixelScale;
     const float w = static_cast<float>(e.width) / s.pixelScale,
                 h = static_cast<float>(e.height) / s.pixelScale;
-    return {e.texture, {s.rect.x - margin, s.rect.y + s.rect.h + margin - h, w, h}};
+    return {e.texture,  {s.rect.x - margin, s.rect.y + s.rect.h + margin - h, w, h},
+            e.width,    e.height,
+            e.bandRows, e.bandColumns,
+            e.interior};
+}
+
+// The bands cover the margin, the soft edge, the corners' curves and an outline's ring, with a
+// pixel to spare; inside them a fill is one colour (or its gradient) and an outline is empty.
+void ShapeCache::SetBands(const Shape& s, Entry& e) {
+    const float radius = s.radius * s.pixelScale, ring = s.outlineWidth * s.pixelScale;
+    const int spare = 2 * kMargin + 1;
+    e.bandRows = static_cast<int>(std::ceil(std::max(radius, ring))) + spare;
+    e.bandColumns = static_cast<int>(std::ceil(ring)) + spare;
+    if (s.outlineWidth > 0) {
+        e.interior = Interior::Empty;
+        return;
+    }
+    bool opaque = Byte(s.base.a) == 255;
+    if (const UIGradient* g = s.gradient)
+        opaque = opaque && Byte(g->m_color1.a) == 255 && Byte(g->m_color2.a) == 255;
+    e.interior = opaque ? Interior::Opaque : Interior::Blended;
 }
 
 // Draws the shape with the ordinary painter into a cleared picture, writing colour and coverage
@@ -91,7 +120,10 @@ SDL_Texture* ShapeCache::Render(const Shape& s, int width, int height) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
+    // The software renderer mixes a soft edge's pixels with what the picture was cleared to:
+    // cleared to the shape's own colour, unseen, they keep it.
+    const Color clear = s.gradient ? Color{1, 1, 1, 1} : s.base;
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 0);
     SDL_RenderClear(renderer_);
 
     Painter offscreen(renderer_);
@@ -101,7 +133,7 @@ SDL_Texture* ShapeCache::Render(const Shape& s, int width, int height) {
     const float margin = kMargin / s.pixelScale;
     const Affine place = Affine::Translate(
         {margin - s.rect.x, Scene::kCanvasSize.y - (s.rect.y + s.rect.h) - margin});
-    Painter::Fill fill{s.gradient ? s.base : Color{}, s.gradient, s.gradientRect};
+    Painter::Fill fill{s.base, s.gradient, s.gradientRect};
     if (s.outlineWidth > 0)
         offscreen.Outline(place, s.rect, s.radius, s.outlineWidth, fill);
     else

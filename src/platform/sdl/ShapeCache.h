@@ -13,18 +13,26 @@ class UIGradient;
 
 // Rounded rectangles, outlines and gradient fills set once into pictures of their size in
 // pixels and copied after that: a copy costs a fraction of filling the shape again, above all in
-// the software renderer. Plain shapes are white and tinted as they are drawn, so every card of
-// one size shares one picture; a gradient's picture carries its colours.
+// the software renderer. Each picture carries its colours, since a tinted copy costs the
+// software renderer several times a plain one.
 class ShapeCache {
 public:
+    // What lies inside a picture's border bands: the shape's solid colour, its transparent
+    // middle (an outline), or pixels that need blending.
+    enum class Interior { Blended, Opaque, Empty };
     // A picture and where it lands: the shape's rectangle grown by the soft edge, in the
-    // shape's local units.
+    // shape's local units. Only the bands of `bandRows` rows at the top and bottom and
+    // `bandColumns` columns at the sides hold soft edges and corners.
     struct Placed {
         SDL_Texture* texture = nullptr;
         Rect local;
+        int width = 0, height = 0;
+        int bandRows = 0, bandColumns = 0;
+        Interior interior = Interior::Blended;
     };
     // What to set: a fill (`outlineWidth` 0) or an outline, of `rect` in local units drawn at
-    // `pixelScale` pixels a unit; a gradient spans `gradientRect` and is multiplied by `base`.
+    // `pixelScale` pixels a unit, in colour `base`; a gradient spans `gradientRect` and is
+    // multiplied by `base`.
     struct Shape {
         Rect rect;
         float radius = 0;
@@ -53,10 +61,13 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        int bandRows = 0, bandColumns = 0;
+        Interior interior = Interior::Blended;
         long lastUsed = 0;
         long pixels = 0;
     };
     static std::string Key(const Shape& shape, int width, int height);
+    static void SetBands(const Shape& shape, Entry& entry);
     SDL_Texture* Render(const Shape& shape, int width, int height);
 
     SDL_Renderer* renderer_;

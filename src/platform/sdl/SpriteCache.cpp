@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, L
     : renderer_(renderer), artDir_(std::move(artDir)), log_(log) {}
 
 SpriteCache::~SpriteCache() {
+    for (auto& [name, d] : decoding_) SDL_FreeSurface(d.get().surface);
     for (auto& [name, s] : sprites_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [name, s] : sheets_)
@@ -42,43 +44,84 @@ std::filesystem::path SpriteCache::PathOf(const std::string& name) const {
     return ArtPath(artDir_, name, ".png");
 }
 
+SpriteCache::Decoded SpriteCache::Decode(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return {nullptr, IMG_GetError()};  // SDL keeps its errors per thread
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) return {nullptr, SDL_GetError()};
+    return {converted, {}};
+}
+
 SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
     auto path = PathOf(name);
     if (path.empty()) {
         log_.Warning("sprite \"" + name + "\" is not a picture of the art folder");
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
-    if (!loaded) {
+    Decoded decoded;
+    if (auto it = decoding_.find(name); it != decoding_.end()) {
+        decoded = it->second.get();
+        decoding_.erase(it);
+    } else {
+        decoded = Decode(path);
+    }
+    if (!decoded.surface) {
         // An art folder not generated yet would otherwise log a line per picture.
-        std::string line = "sprite \"" + name + "\" could not be loaded: " + IMG_GetError();
+        std::string line = "sprite \"" + name + "\" could not be loaded: " + decoded.error;
         if (reportedMissing_) {
             log_.Debug(line);
         } else {
             reportedMissing_ = true;
             log_.Warning(line + " (missing pictures are drawn as plain placeholders)");
         }
-        return nullptr;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
+    return decoded.surface;
+}
+
+void SpriteCache::Add(const std::string& name, SDL_Surface* surface) {
+    Sprite sprite;
+    if (surface) {
+        sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        sprite.width = surface->w;
+        sprite.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (sprite.texture) SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+    }
+    sprites_.emplace(name, sprite);
 }
 
 const SpriteCache::Sprite* SpriteCache::Get(const std::string& name) {
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
-        Sprite sprite;
-        if (SDL_Surface* surface = LoadSurface(name)) {
-            sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            sprite.width = surface->w;
-            sprite.height = surface->h;
-            SDL_FreeSurface(surface);
-            if (sprite.texture) SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-        }
-        it = sprites_.emplace(name, sprite).first;
+        Add(name, LoadSurface(name));
+        it = sprites_.find(name);
     }
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SpriteCache::TakeDecoded() {
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        const std::string name = (it++)->first;
+        Add(name, LoadSurface(name));
+    }
+}
+
+bool SpriteCache::Prefetch(const std::string& name) {
+    TakeDecoded();
+    if (Known(name)) return true;
+    if (decoding_.size() >= kDecodingAtOnce) return false;
+    auto path = PathOf(name);
+    // Get tells why, if it is ever drawn. (SDL keeps an error it sets on a thread of its own
+    // making for good, so a missing file is not handed to one.)
+    std::error_code ignored;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return true;
+    decoding_.emplace(name, std::async(std::launch::async, Decode, std::move(path)));
+    return true;
 }
 
 const SpriteCache::Sheet* SpriteCache::GetSheet(const std::string& sheetName) {

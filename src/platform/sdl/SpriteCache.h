@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,14 +34,32 @@ public:
 
     // Null when the sprite cannot be shown.
     const Sprite* Get(const std::string& name);
+    // Starts decoding the sprite's picture on another thread, so that Get finds it ready;
+    // false when enough are being decoded already. Decoded pictures nobody asked for yet are
+    // kept as sprites here.
+    bool Prefetch(const std::string& name);
+    // Whether the sprite has been looked for (found or not) or is being decoded.
+    bool Known(const std::string& name) const {
+        return sprites_.count(name) > 0 || decoding_.count(name) > 0;
+    }
     // The sheet of <sprite="Name" index=N> tags: "" is the smiley sheet, "Status" is
     // sheets/status. Null when missing.
     const Sheet* GetSheet(const std::string& sheetName);
 
 private:
+    // A picture read from its file, or why it could not be; safe on any thread.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    static Decoded Decode(const std::filesystem::path& file);
+    static constexpr std::size_t kDecodingAtOnce = 2;
+
     // The file a sprite name stands for; empty for a name that leaves the art folder.
     std::filesystem::path PathOf(const std::string& name) const;
     SDL_Surface* LoadSurface(const std::string& name);
+    void Add(const std::string& name, SDL_Surface* surface);
+    void TakeDecoded();
     static std::vector<SDL_Rect> ReadCells(const std::filesystem::path& json, int width, int height,
                                            Log& log);
 
@@ -49,6 +68,7 @@ private:
     Log& log_;
     std::unordered_map<std::string, Sprite> sprites_;
     std::unordered_map<std::string, Sheet> sheets_;
+    std::unordered_map<std::string, std::future<Decoded>> decoding_;
     bool reportedMissing_ = false;
 };
 

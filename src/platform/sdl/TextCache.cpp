@@ -17,10 +17,6 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
 
-bool SameRgb(Color a, Color b) {
-    return Byte(a.r) == Byte(b.r) && Byte(a.g) == Byte(b.g) && Byte(a.b) == Byte(b.b);
-}
-
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, Fonts fonts, SpriteCache& sprites, Log& log)
@@ -56,11 +52,12 @@ const TextPicture* TextCache::Get(std::string_view text, const TextStyle& style)
     AppendBytes(key, static_cast<char>(style.bold));
     AppendBytes(key, static_cast<char>(AlignColumn(style.align)));
     AppendBytes(key, static_cast<char>(style.rich));
+    AppendBytes(key, static_cast<char>(style.tintLater));
+    for (float v : {style.color.r, style.color.g, style.color.b}) AppendBytes(key, Byte(v));
 
     auto [it, inserted] = entries_.try_emplace(std::move(key));
     Entry& e = it->second;
-    bool stale = !inserted && e.picture.ownColors && !SameRgb(e.builtWith, style.color);
-    if (inserted || stale) {
+    if (inserted) {
         if (!Build(text, style, e)) {
             if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
             heldPixels_ -= e.pixels;
@@ -95,7 +92,6 @@ bool TextCache::Build(std::string_view text, const TextStyle& style, Entry& entr
     entry.picture = {texture, w, h, ownColors};
     heldPixels_ += static_cast<long>(w) * h - entry.pixels;
     entry.pixels = static_cast<long>(w) * h;
-    entry.builtWith = style.color;
     ++rendered_;
     return true;
 }
@@ -104,7 +100,7 @@ SDL_Surface* TextCache::Compose(const std::vector<RichRun>& runs, const TextStyl
                                 bool& ownColors) {
     TTF_Font* font = Font(style.pixelSize, style.bold);
     if (!font) return nullptr;
-    ownColors = std::any_of(runs.begin(), runs.end(), [](const RichRun& r) {
+    ownColors = !style.tintLater || std::any_of(runs.begin(), runs.end(), [](const RichRun& r) {
         return r.kind == RichRun::Kind::Sprite || r.color.has_value();
     });
     const int ascent = TTF_FontAscent(font);

@@ -33,15 +33,19 @@ struct TextStyle {
     int wrapWidth = 0;
     TextAlign align = TextAlign::Center;  // only the horizontal part matters here
     bool rich = true;
-    Color color{1, 1, 1, 1};  // used only by texts whose tags colour some of them
+    // The colour of the text (its opacity aside), set into the picture: a tinted copy costs the
+    // software renderer several times a plain one. With `tintLater`, text without colour tags
+    // is set in white, for the caller to tint (a gradient).
+    Color color{1, 1, 1, 1};
+    bool tintLater = false;
 };
 
 // A text set in a picture, lines aligned inside it.
 struct TextPicture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    // True when the picture carries its own colours (colour tags, inline sprites): draw it
-    // untinted. Otherwise it is white, to be tinted with the text's colour.
+    // True when the picture carries its own colours: draw it untinted but for the text's
+    // opacity. Otherwise it is white, to be tinted with the text's colour.
     bool ownColors = false;
 };
 
@@ -72,7 +76,6 @@ public:
 private:
     struct Entry {
         TextPicture picture;
-        Color builtWith{};
         long lastUsed = 0;
         long pixels = 0;
     };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
@@ -134,6 +135,21 @@ protected:
         o.rect().Place({0, 0}, at, size);
         return o;
     }
+    // A scroll view across the canvas, `height` high round its middle, whose content lays its
+    // items out in rows of three cards 360 x 200.
+    ScrollRect& Grid(float height) {
+        GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, height});
+        auto& scroll = viewport.AddComponent<ScrollRect>();
+        GameObject& content = viewport.AddChild("Content");
+        content.rect().anchorMin = {0, 1};
+        content.rect().anchorMax = {1, 1};
+        content.rect().pivot = {0.5f, 1};
+        auto& grid = content.AddComponent<GridLayout>();
+        grid.columns = 3;
+        grid.cellSize = {360, 200};
+        scroll.content = content;
+        return scroll;
+    }
     Text& Label(std::string text, Vec2 at = {540, 960}) {
         auto& t = Place(scene.root(), "Label", at, {1000, 200}).AddComponent<Text>(std::move(text));
         t.fontSize = 80;
@@ -211,15 +227,8 @@ TEST_F(SceneDrawTest, PicturesKeepTheirShapeAndFillFromTheLeft) {
 
 TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     // The viewport spans canvas y 660..1260; rows of three cards 200 high, coloured by row % 3.
-    GameObject& viewport = Place(scene.root(), "List", {540, 960}, {1080, 600});
-    auto& scroll = viewport.AddComponent<ScrollRect>();
-    GameObject& content = viewport.AddChild("Content");
-    content.rect().anchorMin = {0, 1};
-    content.rect().anchorMax = {1, 1};
-    content.rect().pivot = {0.5f, 1};
-    auto& grid = content.AddComponent<GridLayout>();
-    grid.columns = 3;
-    grid.cellSize = {360, 200};
+    ScrollRect& scroll = Grid(600);
+    GameObject& content = *scroll.content;
     const Color kRowColors[] = {{1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
     constexpr int kCards = 10000, kRows = (kCards + 2) / 3;
     for (int i = 0; i < kCards; ++i) {
@@ -228,7 +237,6 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
         Place(card, "Mark", {180, 100}, {40, 40}).AddComponent<Image>(Color{1, 0, 0, 1});
     }
     content.rect().sizeDelta = {0, 200.f * kRows};
-    scroll.content = content;
     auto expectRow = [&](Vec2 at, int row) {
         const Color c = kRowColors[row % 3];
         EXPECT_RGB_NEAR(At(at), static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
@@ -250,8 +258,38 @@ TEST_F(SceneDrawTest, AScrollViewClipsItsContentAndSkipsWhatIsOutOfView) {
     }
 }
 
-TEST_F(SceneDrawTest, RoundedShapesOfOneSizeShareOnePictureTintedPerWidget) {
-    const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+// The pictures of a list's next rows are decoded ahead, a few at a time, before they scroll in.
+TEST_F(SceneDrawTest, PicturesOfTheItemsNextToAListsViewAreLoadedAhead) {
+    ScrollRect& scroll = Grid(590);
+    GameObject& content = *scroll.content;
+    constexpr int kCards = 60;
+    for (int i = 0; i < kCards; ++i) {
+        WriteSheet(art, "card" + std::to_string(i), {0xFF00FF00});
+        GameObject& card = content.AddChild("Card");
+        card.AddComponent<Image>(Color{0.2f, 0.2f, 0.2f, 1});
+        Place(card, "Picture", {180, 100}, {100, 100}).AddComponent<Image>().sprite =
+            "sheets/card" + std::to_string(i);
+    }
+    content.rect().sizeDelta = {0, 200.f * kCards / 3};
+    auto known = [&](int from, int to) {
+        int n = 0;
+        for (int i = from; i < to; ++i) n += sprites->Known("sheets/card" + std::to_string(i));
+        return n;
+    };
+    Draw();
+    EXPECT_EQ(known(0, 9), 9) << "the three rows in view, drawn";
+    EXPECT_TRUE(sprites->Known("sheets/card9")) << "the first picture below them";
+    // Decoding takes its own time on other threads; frames go on meanwhile.
+    for (int i = 0; i < 2000 && known(9, 17) < 8; ++i) {
+        Draw();
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(known(9, 17), 8) << "two rows and more ahead";
+    EXPECT_EQ(known(17, kCards), 0) << "but not the whole list";
+}
+
+TEST_F(SceneDrawTest, RoundedShapesOfOneSizeAndColourShareOnePicture) {
+    const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}};
     for (int i = 0; i < 3; ++i) {
         auto& card =
             Place(scene.root(), "Card", {200.f + 340.f * static_cast<float>(i), 960}, {300, 200})
@@ -261,15 +299,15 @@ TEST_F(SceneDrawTest, RoundedShapesOfOneSizeShareOnePictureTintedPerWidget) {
     }
     Draw();
     Draw();
-    EXPECT_EQ(shapes->rendered(), 2) << "one fill and one outline for all three cards, set once";
+    EXPECT_EQ(shapes->rendered(), 3) << "a fill per colour and one outline, each set once";
     EXPECT_RGB_NEAR(At({200, 960}), 255, 0, 0);
     EXPECT_RGB_NEAR(At({540, 960}), 0, 255, 0);
-    EXPECT_RGB_NEAR(At({880, 960}), 0, 0, 255);
+    EXPECT_RGB_NEAR(At({880, 960}), 255, 0, 0);
     EXPECT_RGB_NEAR(At({540 - 149, 960}), 255, 255, 255) << "the outline";
     EXPECT_RGB_NEAR(At({540 - 150, 1059}), 0, 0, 0) << "outside the rounded corner";
 }
 
-TEST_F(SceneDrawTest, TextIsSetOnceAndTintedWithoutBeingSetAgain) {
+TEST_F(SceneDrawTest, TextIsSetOncePerColourAndKeptWhileDrawn) {
     Text& label = Label("Кейсы");
     Draw();
     const long first = texts->rendered();
@@ -278,11 +316,100 @@ TEST_F(SceneDrawTest, TextIsSetOnceAndTintedWithoutBeingSetAgain) {
     label.color = {0, 1, 0, 1};
     Draw();
     Draw();
-    EXPECT_EQ(texts->rendered(), first) << "a new colour tints the same picture";
+    EXPECT_EQ(texts->rendered(), first + 1) << "the new colour is set once";
     EXPECT_GT(CountNear({40, 860, 1000, 200}, {0, 255, 0}), 20);
+    EXPECT_EQ(CountNear({40, 860, 1000, 200}, {255, 255, 255}), 0);
+    label.color = {1, 1, 1, 0.5f};
+    Draw();
+    EXPECT_EQ(texts->rendered(), first + 1) << "opacity alone reuses the white picture";
+    EXPECT_GT(CountNear({40, 860, 1000, 200}, {128, 128, 128}), 20);
     label.SetText("Инвентарь");
     Draw();
-    EXPECT_EQ(texts->rendered(), first + 1);
+    EXPECT_EQ(texts->rendered(), first + 2);
+}
+
+// The cache copies the bands round a shape and fills or skips its inside: what it shows must be
+// what drawing the shape directly shows, corners, soft edges and what lies beneath included.
+TEST_F(SceneDrawTest, CachedShapesLookAsShapesDrawnDirectly) {
+    struct Case {
+        Vec2 at, size;
+        float radius, outline;
+        Color color;
+    } cases[] = {
+        {{150, 1500}, {252, 172}, 24, 0, {0.2f, 0.4f, 0.9f, 1}},      // opaque fill
+        {{450, 1500}, {252, 172}, 40, 0, {0.9f, 0.3f, 0.3f, 0.5f}},   // translucent fill
+        {{750, 1500}, {252, 172}, 16, 3, {1, 0.8f, 0.1f, 1}},         // thin outline
+        {{200, 1100}, {332, 208}, 60, 14, {0.3f, 0.9f, 0.5f, 0.8f}},  // thick, translucent
+        {{550, 1100}, {92, 60}, 30, 0, {1, 1, 1, 1}},                 // all corners
+        {{800, 1100}, {200, 100}, 16, 5, {0.5f, 0.5f, 1, 1}},         // small corners
+    };
+    // Edges on whole pixels, where a shape drawn directly and its copy land alike.
+    // A backdrop that is not black, so a band that wipes what is beneath shows.
+    Place(scene.root(), "Backdrop", {540, 960}, {1080, 1920})
+        .AddComponent<Image>(Color{0.25f, 0.2f, 0.3f, 1});
+    for (const Case& c : cases) {
+        auto& image =
+            Place(scene.root(), "Shape", c.at, c.size)
+                .AddComponent<Image>(c.outline > 0 ? Color{0, 0, 0, 0} : c.color, c.radius);
+        image.outlineColor = c.color;
+        image.outlineWidth = c.outline;
+    }
+    auto pixels = [&] {
+        Draw();
+        const Uint32* p = static_cast<const Uint32*>(target->pixels);
+        return std::vector<Uint32>(p, p + kWidth * kHeight);
+    };
+    const std::vector<Uint32> cached = pixels();
+    ASSERT_GT(shapes->rendered(), 0);
+    painter->SetShapeCache(nullptr);
+    const std::vector<Uint32> direct = pixels();
+    int off = 0, worst = 0;
+    for (std::size_t i = 0; i < cached.size(); ++i) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d = std::max(d, std::abs(static_cast<int>((cached[i] >> shift) & 0xFF) -
+                                     static_cast<int>((direct[i] >> shift) & 0xFF)));
+        worst = std::max(worst, d);
+        if (d > 3) ++off;
+    }
+    EXPECT_EQ(off, 0) << "pixels that differ by more than rounding; the worst by " << worst;
+}
+
+// A full-screen view over the menus hides them: they are not drawn. Only a plain, square,
+// opaque fill of the whole canvas hides what lies beneath; anything less leaves it drawn.
+TEST_F(SceneDrawTest, NothingIsDrawnBeneathAnOpaquePictureCoveringTheCanvas) {
+    struct Case {
+        const char* what;
+        Color color;
+        float radius;
+        Vec2 at, size;
+        bool hides;
+    } cases[] = {
+        {"opaque, whole canvas", {0.1f, 0.3f, 0.2f, 1}, 0, {540, 960}, {1080, 1920}, true},
+        {"larger than the canvas", {0.1f, 0.3f, 0.2f, 1}, 0, {540, 960}, {1300, 2100}, true},
+        {"translucent", {0.1f, 0.3f, 0.2f, 0.9f}, 0, {540, 960}, {1080, 1920}, false},
+        {"rounded corners", {0.1f, 0.3f, 0.2f, 1}, 40, {540, 960}, {1080, 1920}, false},
+        {"short of one edge", {0.1f, 0.3f, 0.2f, 1}, 0, {540, 964}, {1080, 1912}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& child : scene.root().children()) child.SetActive(false);
+        GameObject& menu = Place(scene.root(), "Menu", {540, 960}, {1080, 1920});
+        menu.AddComponent<Image>(Color{1, 0, 0, 1});
+        Place(menu, "Card", {300, 300}, {200, 200}).AddComponent<Image>(Color{0, 0, 1, 1}, 20);
+        GameObject& view = Place(scene.root(), "View", c.at, c.size);
+        view.AddComponent<Image>(c.color, c.radius);
+        const Vec2 corner = c.at - c.size * 0.5f;  // the view's bottom left on the canvas
+        Place(view, "Title", Vec2{540, 1500} - corner, {400, 100})
+            .AddComponent<Image>(Color{1, 1, 0, 1});
+        Draw();
+        EXPECT_EQ(drawer->hiddenObjects(), c.hides ? 2 : 0);
+        EXPECT_EQ(drawer->drawnObjects(), c.hides ? 2 : 4);
+        EXPECT_RGB_NEAR(At({540, 1500}), 255, 255, 0);
+        if (c.hides) {
+            EXPECT_RGB_NEAR(At({300, 300}), 26, 77, 51);
+        }
+    }
 }
 
 TEST_F(SceneDrawTest, ATextAndAShapeThatChangeEveryFrameDoNotPileUpPictures) {
