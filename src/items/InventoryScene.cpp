@@ -9,6 +9,7 @@
 #include "items/InventoryTools.h"
 #include "items/InventoryView.h"
 #include "items/PrizeFrame.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -20,6 +21,7 @@
 namespace cr {
 namespace {
 
+constexpr float kGridGap = kInventoryGridRowHeight - kDropCardSize.y;
 // The selling window's height, and what the doubled-sale control adds to it.
 constexpr float kSellingHeight = 1040, kDoubledSaleHeight = 140;
 // What ChildDestroy shrinks the grid back to: room for the first row.
@@ -35,6 +37,13 @@ GameObject& BuildGrid(GameObject& section, Inventory& inventory) {
     grid.rect().SetAnchors({0, 1}, {1, 1});
     grid.rect().pivot = {0.5f, 1};
     grid.rect().sizeDelta = {0, kGridStartHeight};
+    auto& layout = grid.AddComponent<GridLayout>();
+    layout.cellSize = kDropCardSize;
+    layout.columns = kInventoryGridColumns;
+    layout.spacing = {kGridGap, kGridGap};
+    layout.paddingLeft =
+        (Scene::kCanvasSize.x - kInventoryGridColumns * kDropCardSize.x - 2 * kGridGap) / 2;
+    layout.paddingTop = kGridGap;
     scroll.content = grid;
 
     auto& view = grid.AddComponent<InventoryView>();

@@ -10,6 +10,7 @@
 #include "items/InventoryGrid.h"
 #include "items/Items.h"
 #include "platform/GameObject.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/ScrollRect.h"
@@ -20,19 +21,10 @@ namespace {
 constexpr float kGap = kInventoryGridRowHeight - kDropCardSize.y;
 constexpr float kFirstRowHeight = 240;  // what an empty grid keeps: room for one row
 // Rows with cards beyond those in view, above and below: a glide may move the content before
-// this view's frame runs.
-constexpr std::size_t kSpareRows = 1;
+// this view's frame runs, and the renderer decodes the pictures of the cards next to the view
+// ahead of time.
+constexpr std::size_t kSpareRows = 3;
 constexpr auto kColumns = static_cast<std::size_t>(kInventoryGridColumns);
-
-// Where the grid layout would put the card at `index`: three columns centred on the canvas.
-Vec2 CardPosition(std::size_t index, Vec2 pivot) {
-    const float left =
-        (Scene::kCanvasSize.x - kColumns * kDropCardSize.x - (kColumns - 1) * kGap) / 2;
-    const auto col = static_cast<float>(index % kColumns);
-    const auto row = static_cast<float>(index / kColumns);
-    return {left + col * (kDropCardSize.x + kGap) + pivot.x * kDropCardSize.x,
-            -(kGap + row * kInventoryGridRowHeight) - (1 - pivot.y) * kDropCardSize.y};
-}
 
 }  // namespace
 
@@ -111,22 +103,23 @@ void InventoryView::BindRowsInView(bool force) {
     first_ = first;
     end_ = end;
     if (!store || !card) return;
-    while (slots_.size() < std::min(shown_.size(), PoolSize())) {
-        GameObject& made = scene().Instantiate(card, gameObject());
-        made.rect().anchorMin = made.rect().anchorMax = {0, 1};
-        slots_.push_back({made, -1});
+    while (slots_.size() < std::min(shown_.size(), PoolSize()))
+        slots_.push_back({scene().Instantiate(card, gameObject()), -1});
+    // The pool holds the rows from `first` on in its order, and the layout starts that many
+    // rows down: cards stay where a card per skin would be, in list order for the renderer.
+    if (auto* layout = GetComponent<GridLayout>()) {
+        layout->paddingTop = kGap + static_cast<float>(first / kColumns) * kInventoryGridRowHeight;
+        layout->MarkChanged();
     }
-    std::vector<bool> used(slots_.size(), false);
-    for (std::size_t i = first; i < end; ++i) {
-        Slot& slot = slots_[i % slots_.size()];
-        used[i % slots_.size()] = true;
-        if (force || slot.index != static_cast<long>(i)) Bind(slot, i);
-    }
-    for (std::size_t s = 0; s < slots_.size(); ++s)
-        if (!used[s]) {
-            slots_[s].index = -1;
-            slots_[s].object->SetActive(false);
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+        Slot& slot = slots_[k];
+        if (first + k >= end) {
+            slot.index = -1;
+            slot.object->SetActive(false);
+        } else if (force || slot.index != static_cast<long>(first + k)) {
+            Bind(slot, first + k);
         }
+    }
 }
 
 void InventoryView::Bind(Slot& slot, std::size_t index) {
@@ -134,7 +127,6 @@ void InventoryView::Bind(Slot& slot, std::size_t index) {
     const OwnedSkin& skin = shown_[index];
     slot.index = static_cast<long>(index);
     object.SetName(card.name + "_" + std::to_string(skin.idSaveItems));
-    object.rect().anchoredPosition = CardPosition(index, object.rect().pivot);
     ResetDropCardColours(object);
     if (const Items* catalogue = store->catalogue())
         ShowOwnedSkin(object, *catalogue, skin.idItems, skin.idSaveItems);

@@ -17,10 +17,10 @@ class Inventory;
 class ScrollRect;
 
 // The main inventory view's grid, on its scroll content: three cards to a row, rows 230 apart,
-// in the order and with the filters of `query`. Only the rows in view (and one either side)
-// have cards; a small pool of them is moved and refilled as the content scrolls, so ten
-// thousand skins cost no more to draw, walk or keep than a screenful. Cards are named
-// "Drop_<saved id>" like the other grids' cards.
+// in the order and with the filters of `query`. Only the rows in view (and a few either side)
+// have cards; a small pool of them, laid out by the content's GridLayout from the first row it
+// holds, is refilled as the content scrolls, so ten thousand skins cost no more to draw, walk or
+// keep than a screenful. Cards are named "Drop_<saved id>" like the other grids' cards.
 class InventoryView : public Component {
 public:
     // Set in the scene.

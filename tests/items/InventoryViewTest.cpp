@@ -262,7 +262,7 @@ std::vector<std::string> ManySkins(int count) {
 }
 
 // Scrolled anywhere, every card the viewport can show is there, at its place, showing its own
-// skin in its own colours, and no more cards exist than a screenful and a row either side.
+// skin in its own colours, and no more cards exist than a screenful and three rows either side.
 TEST_F(InventoryViewTest, TheGridMakesCardsOnlyForTheRowsInViewAndShowsTheRightOnes) {
     constexpr int kSkins = 300;
     WriteFile(file(), FileOf(ManySkins(kSkins)));
@@ -293,7 +293,7 @@ TEST_F(InventoryViewTest, TheGridMakesCardsOnlyForTheRowsInViewAndShowsTheRightO
             EXPECT_EQ(card.textName->color, card.idItems % 6 == 5 ? *colour : ui::kText);
             shownIds.insert(card.idSaveItems);
         }
-        EXPECT_LE(made, 3u * (static_cast<std::size_t>(viewport / 230) + 4));
+        EXPECT_LE(made, 3u * (static_cast<std::size_t>(viewport / 230) + 8));
         // Every row that reaches into the viewport has its three cards.
         for (int index = 0; index < kSkins; ++index) {
             const float top = 18 + 230.f * static_cast<float>(index / 3);
