@@ -53,7 +53,7 @@ start_node() {
   mkdir -p "$state/node$n"
   "$HUB" --listen "127.0.0.1:$port" --store "$STORE" --redis "$REDIS" \
     --cluster-secret-file "$state/cluster-secret" --code-key "$state/code.key" \
-    --data-dir "$state/node$n" \
+    --data-dir "$state/node$n" --trusted-proxy 127.0.0.1 \
     $HUB_OPTIONS </dev/null >>"$state/node$n.log" 2>&1 &
   echo $! >"$state/node$n.pid"
   wait_for_port "$port" "node $n"
@@ -75,6 +75,8 @@ defaults
     # An upgraded WebSocket is a tunnel; the hub's pings keep it busy.
     timeout tunnel 1h
     option redispatch
+    # The nodes trust this proxy's X-Forwarded-For (--trusted-proxy) for the player's address.
+    option forwardfor
     retries 2
 frontend hub
     bind 127.0.0.1:$LB_PORT

@@ -11,7 +11,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DCASEROLL_SANITIZE=address,undefined -DCASEROLL_BUILD_SDL=OFF -DCASEROLL_BUILD_BENCH=OFF \
   > /dev/null
 cmake --build build-asan -j "$jobs" --target caseroll caseroll-hub platform_tests game_tests \
-  hub_tests artgen_tests shared_tests replay_rich_tokens replay_chat_line
+  hub_tests artgen_tests shared_tests \
+  $(sed -n 's/^caseroll_fuzz_target(\([a-z_]*\).*/replay_\1/p' fuzz/CMakeLists.txt)
 export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1
 # The layer checks read the include lines, not the programs, and want the window's library.

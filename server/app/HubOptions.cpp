@@ -20,6 +20,15 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--cluster-secret-file", options.clusterSecretFile,
                    "File holding the secret every node shares, so that a connection negotiated "
                    "with one node opens on any (at least 32 characters)");
+    app.add_option("--trusted-proxy", options.trustedProxies,
+                   "Address of a load balancer in front (repeat or separate with commas): "
+                   "X-Forwarded-For from it names the client, for the per-address limits and "
+                   "the log; from anyone else it is ignored")
+        ->delimiter(',');
+    app.add_option("--metrics-allow", options.metricsReaders,
+                   "Addresses that may read GET /metrics (repeat or separate with commas)")
+        ->delimiter(',')
+        ->capture_default_str();
     app.add_option("--outbox", options.outbox,
                    "Folder each mail is written to when no SMTP server is set (default: outbox "
                    "in the data folder)");

@@ -28,6 +28,10 @@ struct HubOptions {
     std::string codeKeyFile;  // key of the code hashes; empty: code.key in the data folder
     std::string tlsCertificate;  // PEM; with tlsKey the port speaks TLS
     std::string tlsKey;
+    // Load balancers in front: their X-Forwarded-For names the client (limits, logs).
+    std::vector<std::string> trustedProxies;
+    // Who may read GET /metrics (the client's address, behind a trusted proxy too).
+    std::vector<std::string> metricsReaders = {"127.0.0.1", "::1"};
     HubSettings settings;
     // Rewarded videos: on or off, the application keys served (empty: the game's own).
     AdSettings ads;

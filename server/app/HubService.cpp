@@ -22,6 +22,7 @@
 #include "mail/SmtpMailer.h"
 #include "net/HubServer.h"
 #include "store/OpenStore.h"
+#include "web/MetricsRoute.h"
 #include "web/PromoCodes.h"
 #include "web/PromoRoute.h"
 #include "web/SkinRoute.h"
@@ -142,10 +143,10 @@ struct HubService::Parts {
           hasher(options.hashCost, options.hashSlots),
           ads(options.ads, LoadAdMaker(options.adContent)),
           backplane(MakeBackplane(options.redis, online)),
-          hub({*store, hasher, *mailer, badges, online, options.settings}),
-          server(hub,
-                 {options.limits, options.networkThreads, options.hashSlots, options.tlsCertificate,
-                  options.tlsKey, ReadClusterSecret(options.clusterSecretFile)}) {}
+          hub({*store, hasher, *mailer, badges, online, options.settings, backplane.get()}),
+          server(hub, {options.limits, options.networkThreads, options.hashSlots,
+                       options.tlsCertificate, options.tlsKey,
+                       ReadClusterSecret(options.clusterSecretFile), options.trustedProxies}) {}
 
     HubOptions options;
     std::unique_ptr<Store> store;
@@ -174,6 +175,9 @@ HubService::HubService(HubOptions options) {
                   o.settings.codeKey);
     AddSkinRoutes(parts_->server.Routes(), o.catalogue, o.skins);
     AddAdRoutes(parts_->server.Routes(), parts_->ads);
+    AddMetricsRoute(parts_->server.Routes(),
+                    {parts_->online, *parts_->store, parts_->backplane.get()},
+                    AddressList(o.metricsReaders));
     parts_->port = parts_->server.Listen(o.host, o.port);
     parts_->server.Start();
     Log::Info(std::string("caseroll-hub listening on ") + (o.tlsKey.empty() ? "" : "tls ") +

@@ -1,7 +1,10 @@
 // caseroll-hub: the hub service of the game's online layer.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "app/HubService.h"
@@ -9,6 +12,24 @@
 #include "app/PromoAdmin.h"
 #include "app/RankCommand.h"
 #include "log/Log.h"
+
+namespace {
+
+// Every connection takes a descriptor: the soft limit goes up to the hard one, which only the
+// operator can raise (LimitNOFILE= in the service unit).
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const auto soft = limit.rlim_cur;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) limit.rlim_cur = soft;
+    }
+    cr::hub::Log::Info("descriptors: soft limit " + std::to_string(limit.rlim_cur) + " (was " +
+                       std::to_string(soft) + "), hard limit " + std::to_string(limit.rlim_max));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "promo")
@@ -27,6 +48,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    RaiseDescriptorLimit();
     // Serve until asked to stop; the signals are taken here, not by a handler.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -1,16 +1,38 @@
 #include "auth/LoginThrottle.h"
 
+#include <sodium.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace cr::hub {
-namespace {
-
-constexpr std::size_t kPruneAbove = 100000;
-
-}  // namespace
-
 LoginThrottle::LoginThrottle(int maxFailures, std::int64_t windowSeconds)
     : maxFailures_(maxFailures), window_(windowSeconds) {}
 
+void LoginThrottle::Share(SharedCounts* shared, const std::string& name, const std::string& key) {
+    shared_ = shared;
+    sharedName_ = name;
+    sharedKey_ = key;
+}
+
+std::string LoginThrottle::SharedKey(const std::string& key) const {
+    unsigned char hash[16];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(key.data()),
+                       key.size(), reinterpret_cast<const unsigned char*>(sharedKey_.data()),
+                       std::min<std::size_t>(sharedKey_.size(), crypto_generichash_KEYBYTES_MAX));
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text = "caseroll:login:" + sharedName_ + ":";
+    for (unsigned char byte : hash) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
 bool LoginThrottle::Allowed(const std::string& key, std::int64_t now) {
+    if (shared_)
+        if (auto count = shared_->Count(SharedKey(key))) return *count < maxFailures_;
     std::lock_guard lock(mutex_);
     auto it = entries_.find(key);
     if (it == entries_.end()) return true;
@@ -22,14 +44,16 @@ bool LoginThrottle::Allowed(const std::string& key, std::int64_t now) {
 }
 
 void LoginThrottle::Failed(const std::string& key, std::int64_t now) {
+    if (shared_) shared_->Add(SharedKey(key), window_);
     std::lock_guard lock(mutex_);
-    if (entries_.size() >= kPruneAbove) Prune(now);
+    if (entries_.size() >= kMaxKeys) Prune(now);
     auto& entry = entries_[key];
     if (entry.failures == 0 || now - entry.windowStart >= window_) entry = Entry{0, now};
     ++entry.failures;
 }
 
 void LoginThrottle::Succeeded(const std::string& key) {
+    if (shared_) shared_->Clear(SharedKey(key));
     std::lock_guard lock(mutex_);
     entries_.erase(key);
 }
@@ -37,8 +61,19 @@ void LoginThrottle::Succeeded(const std::string& key) {
 void LoginThrottle::Prune(std::int64_t now) {
     std::erase_if(entries_,
                   [&](const auto& item) { return now - item.second.windowStart >= window_; });
-    // Still full of live keys: forget them all rather than grow; the window starts again.
-    if (entries_.size() >= kPruneAbove) entries_.clear();
+    if (entries_.size() < kMaxKeys) return;
+    // Still full of live keys: forget the quarter that counts least (fewest failures, then the
+    // oldest window), so that a flood of new keys never lifts the lock of a key under attack.
+    using Item = decltype(entries_)::iterator;
+    std::vector<Item> items;
+    items.reserve(entries_.size());
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) items.push_back(it);
+    const auto forget = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 4);
+    std::nth_element(items.begin(), forget, items.end(), [](Item a, Item b) {
+        return std::pair(a->second.failures, a->second.windowStart) <
+               std::pair(b->second.failures, b->second.windowStart);
+    });
+    for (auto it = items.begin(); it != forget; ++it) entries_.erase(*it);
 }
 
 }  // namespace cr::hub

@@ -96,6 +96,7 @@ RedisBackplane::~RedisBackplane() {
     wake_.notify_all();
     publisherThread_.join();
     subscriberThread_.join();
+    redisFree(counter_);
 }
 
 void RedisBackplane::Publish(const Json& message) {
@@ -142,6 +143,60 @@ void RedisBackplane::SetLink(std::atomic<bool>& link, bool up, const std::string
         loggedDown_ = false;
         everUp_ = true;
     }
+}
+
+std::optional<std::vector<std::string>> RedisBackplane::OnCounter(
+    const std::vector<std::vector<std::string>>& commands) {
+    std::lock_guard lock(counterMutex_);
+    if (!counter_) {
+        if (Clock::now() < counterRetry_) return std::nullopt;
+        std::string why;
+        counter_ = Connect(why);
+        if (counter_) redisSetTimeout(counter_, timeval{0, 300'000});
+    }
+    std::vector<std::string> replies;
+    for (const auto& words : commands) {
+        Reply reply = counter_ ? Command(*counter_, words) : nullptr;
+        if (!Fine(reply)) {
+            redisFree(counter_);
+            counter_ = nullptr;
+            counterRetry_ = Clock::now() + std::chrono::seconds(1);
+            if (!counterDownLogged_)
+                Log::Error("backplane " + url_ +
+                           ": failed logins counted per node until it is back");
+            counterDownLogged_ = true;
+            return std::nullopt;
+        }
+        replies.push_back(reply->type == REDIS_REPLY_INTEGER  ? std::to_string(reply->integer)
+                          : reply->type == REDIS_REPLY_STRING ? std::string(reply->str, reply->len)
+                                                              : "");
+    }
+    if (counterDownLogged_)
+        Log::Info("backplane " + url_ + ": failed logins counted across nodes again");
+    counterDownLogged_ = false;
+    return replies;
+}
+
+std::optional<int> RedisBackplane::Count(const std::string& key) {
+    auto replies = OnCounter({{"GET", key}});
+    if (!replies) return std::nullopt;
+    const std::string& count = replies->front();
+    if (count.empty() || count.size() > 9 || !std::all_of(count.begin(), count.end(), ::isdigit))
+        return 0;
+    return std::stoi(count);
+}
+
+std::optional<int> RedisBackplane::Add(const std::string& key, std::int64_t windowSeconds) {
+    // The window starts with the first failure, as on a node alone.
+    auto replies = OnCounter(
+        {{"SET", key, "0", "EX", std::to_string(std::max<std::int64_t>(1, windowSeconds)), "NX"},
+         {"INCR", key}});
+    if (!replies) return std::nullopt;
+    return static_cast<int>(std::min<long long>(std::stoll(replies->back()), 1'000'000));
+}
+
+void RedisBackplane::Clear(const std::string& key) {
+    OnCounter({{"DEL", key}});
 }
 
 void RedisBackplane::Pause(std::chrono::milliseconds pause) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "auth/SharedCounts.h"
 #include "hub/OnlineRegistry.h"
 
 struct redisContext;
@@ -22,7 +23,8 @@ namespace cr::hub {
 // it in Redis, refreshed every second, from which the cluster's count is read. Two threads of
 // its own talk to Redis, so the hub's threads never wait on it. While Redis is away each node
 // delivers to its own connections only; that is logged once, and so is the return.
-class RedisBackplane : public Relay {
+// It also keeps the counts that must hold across nodes (failed logins), on a third link.
+class RedisBackplane : public Relay, public SharedCounts {
 public:
     using Deliver = std::function<void(const Json& message)>;
     using LocalUsers = std::function<std::vector<int>()>;
@@ -39,6 +41,12 @@ public:
     // Whether both links to Redis are up now.
     bool Up() const { return publisherUp_ && subscriberUp_; }
 
+    // Called by the hub's workers and waiting on Redis, but briefly: after a failure none is
+    // tried for a second, and each answers within a fraction of one.
+    std::optional<int> Count(const std::string& key) override;
+    std::optional<int> Add(const std::string& key, std::int64_t windowSeconds) override;
+    void Clear(const std::string& key) override;
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -54,6 +62,10 @@ private:
     void SetLink(std::atomic<bool>& link, bool up, const std::string& why);
     // Waits the pause before the next try, or until the backplane stops.
     void Pause(std::chrono::milliseconds pause);
+    // Runs the commands on the counts' link, one caller at a time; the replies, or nothing
+    // when Redis cannot be had.
+    std::optional<std::vector<std::string>> OnCounter(
+        const std::vector<std::vector<std::string>>& commands);
 
     std::string host_;
     int port_ = 0;
@@ -73,6 +85,11 @@ private:
     std::condition_variable wake_;
     std::deque<std::string> queue_;
     redisContext* subscriber_ = nullptr;  // while subscribed, so that stopping can cut it
+
+    std::mutex counterMutex_;
+    redisContext* counter_ = nullptr;
+    Clock::time_point counterRetry_{};
+    bool counterDownLogged_ = false;
 
     std::thread publisherThread_;
     std::thread subscriberThread_;

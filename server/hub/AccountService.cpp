@@ -24,7 +24,10 @@ AccountService::AccountService(Dependencies dependencies)
       settings_(dependencies.settings),
       codeKey_(settings_.codeKey.empty() ? Secrets::NewKey() : settings_.codeKey),
       perAccount_(settings_.failuresPerAccount, settings_.failureWindow),
-      perAddress_(settings_.failuresPerAddress, settings_.failureWindow) {}
+      perAddress_(settings_.failuresPerAddress, settings_.failureWindow) {
+    perAccount_.Share(dependencies.sharedCounts, "account", codeKey_);
+    perAddress_.Share(dependencies.sharedCounts, "address", codeKey_);
+}
 
 std::string AccountService::NewSession(int accountId) {
     std::string credential = Secrets::NewCredential();

@@ -28,6 +28,7 @@ public:
         OnlineRegistry& online;
         const UserFactory& users;
         const HubSettings& settings;
+        SharedCounts* sharedCounts = nullptr;  // the failed logins of every node
     };
 
     explicit AccountService(Dependencies dependencies);

@@ -19,13 +19,20 @@ public:
     enum class Lane {
         Inline,  // quick: runs on the connection's network thread
         Heavy,   // hashes passwords or sends mail: runs on the account workers
+        // Writes the store in a group commit: starts on the network thread, and its replies
+        // (and the completion) wait until the write is committed.
+        Committed,
     };
+    // Called once, from any thread, when a committed method's write is done: with what the
+    // connection is to run (on its own thread) before its completion, or nothing.
+    using Finish = ProgressService::Finish;
     struct Method {
         std::string name;
         std::size_t arguments = 1;
         Lane lane = Lane::Inline;
-        // False when the arguments do not bind to the method's records.
-        std::function<bool(HubClient&, const Json&)> call;
+        // False when the arguments do not bind to the method's records. On the committed lane
+        // finish is called once exactly when this is true; the other lanes get none.
+        std::function<bool(HubClient&, const Json&, const Finish&)> call;
     };
 
     struct Dependencies {
@@ -35,6 +42,8 @@ public:
         const BadgeBook& badges;
         OnlineRegistry& online;
         const HubSettings& settings;
+        // The cluster's counts (the backplane); none: this node counts alone.
+        SharedCounts* sharedCounts = nullptr;
     };
 
     explicit Hub(Dependencies dependencies);
@@ -43,6 +52,12 @@ public:
     // Runs a method whose argument count matched. A store failure is logged and the request
     // gets no reply; false when the arguments do not bind.
     bool Invoke(const Method& method, HubClient& client, const Json& arguments) const;
+    // The same for a committed method: finish is called once, whatever happens, when this is
+    // true.
+    bool Invoke(const Method& method, HubClient& client, const Json& arguments,
+                Finish finish) const;
+    // Waits until every committed write taken so far is done and answered.
+    void Settle() const;
 
     OnlineRegistry& Online() const { return deps_.online; }
 

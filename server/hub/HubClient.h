@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ public:
 
     // Invokes a client method with the given argument array.
     virtual void Send(const std::string& target, Json arguments) = 0;
+    // A record written once for many receivers (a broadcast), sent as it is.
+    using SharedRecord = std::shared_ptr<const std::string>;
+    virtual void SendRecord(SharedRecord record) = 0;
     // Sends the protocol's close message with this error and ends the connection.
     virtual void Close(const std::string& error) = 0;
     virtual const std::string& ConnectionId() const = 0;

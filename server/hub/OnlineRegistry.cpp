@@ -1,6 +1,7 @@
 #include "hub/OnlineRegistry.h"
 
 #include "hub/HubClient.h"
+#include "signalr/HubProtocol.h"
 
 namespace cr::hub {
 
@@ -79,7 +80,11 @@ std::vector<std::shared_ptr<HubClient>> OnlineRegistry::ClientsOf(int userId) co
 
 void OnlineRegistry::SendTo(const std::vector<std::shared_ptr<HubClient>>& clients,
                             const std::string& target, const Json& arguments) {
-    for (const auto& client : clients) client->Send(target, arguments);
+    if (clients.empty()) return;
+    // Written once; each connection's strand takes its own send, so the network threads share
+    // the fan-out.
+    auto record = std::make_shared<const std::string>(signalr::Invocation(target, arguments));
+    for (const auto& client : clients) client->SendRecord(record);
 }
 
 // Relayed messages: {"target", "arguments"} and, for one user's connections, "user".

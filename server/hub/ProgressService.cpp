@@ -9,7 +9,13 @@ namespace cr::hub {
 
 ProgressService::ProgressService(Store& store, const BadgeBook& badges, const UserFactory& users,
                                  OnlineRegistry& online, const HubSettings& settings)
-    : store_(store), badges_(badges), users_(users), online_(online), settings_(settings) {}
+    : store_(store),
+      badges_(badges),
+      users_(users),
+      online_(online),
+      settings_(settings),
+      writer_(store, [this](const Store::ProgressResult& result, std::vector<int>& pins,
+                            std::vector<int>& stripes) { BadgesMet(result, pins, stripes); }) {}
 
 void ProgressService::ChooseBadge(int accountId, BadgeKind kind, int badgeId) {
     if (users_.IsOpen(accountId, kind, badgeId)) {
@@ -20,35 +26,36 @@ void ProgressService::ChooseBadge(int accountId, BadgeKind kind, int badgeId) {
     }
 }
 
-UserFactory::Unlocked ProgressService::UnlockBadges(HubClient& client, const AccountRow& account,
-                                                    UserFactory::Unlocked all, bool& changed) {
+void ProgressService::BadgesMet(const Store::ProgressResult& result, std::vector<int>& pins,
+                                std::vector<int>& stripes) const {
     for (BadgeKind kind : {BadgeKind::Pin, BadgeKind::Stripe}) {
-        // Most updates unlock nothing: look at what is still locked before writing.
-        auto& unlocked = kind == BadgeKind::Pin ? all.pins : all.stripes;
+        const auto& unlocked = kind == BadgeKind::Pin ? result.pins : result.stripes;
+        auto& met = kind == BadgeKind::Pin ? pins : stripes;
         for (const auto& badge : badges_.Badges(kind)) {
-            if (badge.requirement == Requirements::DefaultNull ||
-                std::find(unlocked.begin(), unlocked.end(), badge.id) != unlocked.end() ||
-                !BadgeBook::Met(badge, account) ||
-                !store_.UnlockBadge(account.id, kind, badge.id)) {
-                continue;
-            }
-            unlocked.push_back(badge.id);
-            changed = true;
-            if (kind == BadgeKind::Pin) {
-                client.Send("OpenPin",
-                            Json::array({UserFactory::MakeBadge<Pin>(badge, true).ToJson()}));
-            } else {
-                client.Send("OpenStripes",
-                            Json::array({UserFactory::MakeBadge<Stripe>(badge, true).ToJson()}));
+            if (badge.requirement != Requirements::DefaultNull &&
+                std::find(unlocked.begin(), unlocked.end(), badge.id) == unlocked.end() &&
+                BadgeBook::Met(badge, result.account)) {
+                met.push_back(badge.id);
             }
         }
     }
-    return all;
 }
 
-void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
+void ProgressService::UpdateInfo(HubClient& client, const Update& update, const Finish& finish) {
     auto login = client.LoginAs(update.IdUser, "update");
-    if (!login) return;
+    auto request = login ? Request(client, *login, update) : std::nullopt;
+    if (!request) return finish(nullptr);
+    writer_.Add(*request, [this, &client, login = *login, finish](auto result) {
+        if (!result) return finish(nullptr);
+        // The connection waits for this, so it outlives the answer.
+        finish(
+            [this, &client, login, result = std::move(*result)] { Answer(client, login, result); });
+    });
+}
+
+std::optional<Store::ProgressRequest> ProgressService::Request(HubClient& client,
+                                                               const HubClient::Login& login,
+                                                               const Update& update) {
     ProgressDelta delta;
     switch (update.InfoUpdate) {
         case EnumUpdate::Case:
@@ -67,38 +74,50 @@ void ProgressService::UpdateInfo(HubClient& client, const Update& update) {
             delta = {.counters = {.TimeInGame = kSecondsPerPeriod}, .xp = kXpTimeInGame};
             break;
         case EnumUpdate::Pin:
-            ChooseBadge(login->userId, BadgeKind::Pin, update.ActivePin);
+            ChooseBadge(login.userId, BadgeKind::Pin, update.ActivePin);
             break;
         case EnumUpdate::Stripe:
-            ChooseBadge(login->userId, BadgeKind::Stripe, update.ActiveStripe);
+            ChooseBadge(login.userId, BadgeKind::Stripe, update.ActiveStripe);
             break;
         default:
             Log::Info("update of unknown kind " +
                       std::to_string(static_cast<int>(update.InfoUpdate)) + " ignored on " +
                       client.ConnectionId());
-            return;
+            return std::nullopt;
     }
-    auto result =
-        store_.AddProgress(login->userId, delta, settings_.clock(), settings_.timeCreditGap);
-    if (!result) return;
-    int levelBefore = ProfilMach::UserLvl(result->xpBefore);
-    int levelAfter = ProfilMach::UserLvl(result->account.xp);
+    return Store::ProgressRequest{login.userId, delta, settings_.clock(), settings_.timeCreditGap};
+}
+
+void ProgressService::Settle() {
+    writer_.Settle();
+}
+
+void ProgressService::Answer(HubClient& client, const HubClient::Login& login,
+                             const Store::ProgressResult& result) {
+    int levelBefore = ProfilMach::UserLvl(result.xpBefore);
+    int levelAfter = ProfilMach::UserLvl(result.account.xp);
     int reward = 0;
     for (int level = levelBefore + 1; level <= levelAfter; ++level) reward += LevelReward(level);
     // The game shows the level of its last record plus one, so this comes first.
     if (levelAfter > levelBefore) client.Send("LevelUp", Json::array({reward}));
-    bool unlockedMore = false;
-    auto unlocked =
-        UnlockBadges(client, result->account, {std::move(result->pins), std::move(result->stripes)},
-                     unlockedMore);
-    // An unlock also counted an achievement.
-    auto account = unlockedMore ? store_.FindById(login->userId) : std::move(result->account);
-    if (!account) return;
-    client.Send(
-        "UpdateInfo",
-        Json::array(
-            {users_.Build(*account, login->credential, client.ConnectionId(), unlocked).ToJson(),
-             online_.OnlineUsers()}));
+    for (int id : result.openedPins) {
+        if (const auto* badge = badges_.Find(BadgeKind::Pin, id)) {
+            client.Send("OpenPin",
+                        Json::array({UserFactory::MakeBadge<Pin>(*badge, true).ToJson()}));
+        }
+    }
+    for (int id : result.openedStripes) {
+        if (const auto* badge = badges_.Find(BadgeKind::Stripe, id)) {
+            client.Send("OpenStripes",
+                        Json::array({UserFactory::MakeBadge<Stripe>(*badge, true).ToJson()}));
+        }
+    }
+    // Pushed, not listed: an initializer list would copy the whole record.
+    Json arguments = Json::array();
+    arguments.push_back(users_.Record(result.account, login.credential, client.ConnectionId(),
+                                      {result.pins, result.stripes}));
+    arguments.push_back(online_.OnlineUsers());
+    client.Send("UpdateInfo", std::move(arguments));
 }
 
 }  // namespace cr::hub

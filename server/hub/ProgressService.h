@@ -1,16 +1,22 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "badges/BadgeBook.h"
 #include "hub/HubClient.h"
 #include "hub/HubSettings.h"
 #include "hub/OnlineRegistry.h"
 #include "hub/UserFactory.h"
 #include "online/models/Update.h"
+#include "store/ProgressWriter.h"
 
 namespace cr::hub {
 
 // Statistics events: counters and experience per kind, time in game at most once per period,
-// level-ups with their coin reward, badge unlocks, and the refreshed user record.
+// level-ups with their coin reward, badge unlocks, and the refreshed user record, sent once
+// the update is committed.
 class ProgressService {
 public:
     // Experience each kind of event earns.
@@ -26,21 +32,34 @@ public:
     ProgressService(Store& store, const BadgeBook& badges, const UserFactory& users,
                     OnlineRegistry& online, const HubSettings& settings);
 
-    void UpdateInfo(HubClient& client, const Update& update);
+    // Called once the update is committed (or refused) with the replies to send.
+    using Finish = std::function<void(std::function<void()> answer)>;
+    void UpdateInfo(HubClient& client, const Update& update, const Finish& finish);
+    // Waits until every update taken so far is committed and handed back.
+    void Settle();
 
     static int LevelReward(int level) { return level * kRewardPerLevel; }
 
 private:
+    // The store write an update asks for (a badge choice is written here); nothing when it is
+    // refused.
+    std::optional<Store::ProgressRequest> Request(HubClient& client, const HubClient::Login& login,
+                                                  const Update& update);
     void ChooseBadge(int accountId, BadgeKind kind, int badgeId);
-    // Unlocks what the account now meets and tells the client; the badges unlocked after.
-    UserFactory::Unlocked UnlockBadges(HubClient& client, const AccountRow& account,
-                                       UserFactory::Unlocked unlocked, bool& changed);
+    // Inside the update's batch: the still-locked badges the account now meets.
+    void BadgesMet(const Store::ProgressResult& result, std::vector<int>& pins,
+                   std::vector<int>& stripes) const;
+    // After the update is committed: level-up, unlocks and the record as of this update.
+    void Answer(HubClient& client, const HubClient::Login& login,
+                const Store::ProgressResult& result);
 
     Store& store_;
     const BadgeBook& badges_;
     const UserFactory& users_;
     OnlineRegistry& online_;
     const HubSettings& settings_;
+    // Last: it answers through everything above until it stops.
+    ProgressWriter writer_;
 };
 
 }  // namespace cr::hub

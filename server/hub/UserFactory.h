@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "badges/BadgeBook.h"
 #include "online/models/Pin.h"
@@ -27,6 +31,10 @@ public:
     // The same with the unlocked badges already at hand.
     User Build(const AccountRow& account, const std::string& credential,
                const std::string& connectionId, const Unlocked& unlocked) const;
+    // The same record as Build(...).ToJson(), with the badge lists of each unlocked set made
+    // once and kept: most updates change no badge, and the lists are most of the record.
+    Json Record(const AccountRow& account, const std::string& credential,
+                const std::string& connectionId, const Unlocked& unlocked) const;
     // A Pin or Stripe record of one badge of the book.
     template <class Badge>
     static Badge MakeBadge(const BadgeDefinition& badge, bool open) {
@@ -37,11 +45,24 @@ public:
     bool IsOpen(int accountId, BadgeKind kind, int badgeId) const;
 
 private:
+    // Everything but the badge lists.
+    static User WithoutLists(const AccountRow& account, const std::string& credential,
+                             const std::string& connectionId);
     template <class Badge>
     std::vector<Badge> BadgeList(BadgeKind kind, const std::vector<int>& unlocked) const;
 
+    // One badge list as the record carries it: as text, and as the list made from that text.
+    struct ListFields {
+        std::string text;
+        Json list;
+    };
+    std::shared_ptr<const ListFields> Lists(BadgeKind kind, std::vector<int> unlocked) const;
+
     Store& store_;
     const BadgeBook& badges_;
+    mutable std::mutex cacheMutex_;
+    mutable std::map<std::pair<BadgeKind, std::vector<int>>, std::shared_ptr<const ListFields>>
+        cache_;
 };
 
 }  // namespace cr::hub

@@ -17,6 +17,8 @@ struct ConnectionLimits {
     std::chrono::milliseconds slowClientTimeout{10000};
     // Incoming records per second, with bursts of twice that; 0 lifts the limit.
     double maxRate = 50;
+    // Store writes of one connection waiting for their commit; at this many it stops reading.
+    int maxCommitting = 32;
     std::size_t maxHttpBody = 64 * 1024;
 };
 

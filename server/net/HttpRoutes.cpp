@@ -40,6 +40,15 @@ HttpReply HttpRoutes::Handle(const HttpRequest& request) const {
     return method->second(request);
 }
 
+HttpRequest HttpRoutes::Request(std::string method, const std::string& target, std::string body,
+                                std::string remoteAddress) {
+    const auto question = target.find('?');
+    return {std::move(method), target.substr(0, question),
+            question == std::string::npos ? std::map<std::string, std::string>{}
+                                          : ParseQuery(target.substr(question + 1)),
+            std::move(body), std::move(remoteAddress)};
+}
+
 std::map<std::string, std::string> HttpRoutes::ParseQuery(const std::string& query) {
     std::map<std::string, std::string> pairs;
     std::size_t start = 0;

@@ -32,6 +32,9 @@ public:
     void Add(const std::string& method, const std::string& path, Handler handler);
     HttpReply Handle(const HttpRequest& request) const;
 
+    // The request as the routes see it: the target split into its path and decoded query.
+    static HttpRequest Request(std::string method, const std::string& target, std::string body,
+                               std::string remoteAddress);
     // Splits "a=1&b=2" into its decoded pairs.
     static std::map<std::string, std::string> ParseQuery(const std::string& query);
 

@@ -17,6 +17,8 @@
 
 #include "auth/Secrets.h"
 #include "log/Log.h"
+#include "log/Metrics.h"
+#include "net/AddressList.h"
 #include "net/Negotiations.h"
 #include "net/WebSocketSession.h"
 
@@ -57,7 +59,8 @@ struct HubServer::Impl {
           options(options_),
           io(options.networkThreads),
           workers(static_cast<std::size_t>(std::max(1, options.accountWorkers))),
-          acceptor(io) {
+          acceptor(io),
+          proxies(options.trustedProxies) {
         routes.Add("POST", "/hub/negotiate",
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
         if (!options.tlsCertificate.empty() || !options.tlsKey.empty()) LoadTls();
@@ -87,6 +90,9 @@ struct HubServer::Impl {
     asio::awaitable<void> Serve(Stream stream, std::string remote);
     // The connection id the upgrade may open, or nothing when its token is not live.
     std::optional<std::string> ConnectionFor(const HttpRequest& request);
+    // The address the request stands for: the peer's, or the client's behind a trusted proxy.
+    template <class Request>
+    std::string ClientAddress(const Request& request, const std::string& peer) const;
 
     const Hub& hub;
     Options options;
@@ -94,10 +100,22 @@ struct HubServer::Impl {
     asio::thread_pool workers;
     std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
+    AddressList proxies;
     Negotiations negotiations;
     HttpRoutes routes;
     std::vector<std::thread> threads;
 };
+
+template <class Request>
+std::string HubServer::Impl::ClientAddress(const Request& request, const std::string& peer) const {
+    if (proxies.Empty()) return peer;
+    std::string forwarded;
+    for (auto [field, end] = request.equal_range("X-Forwarded-For"); field != end; ++field) {
+        if (!forwarded.empty()) forwarded += ',';
+        forwarded.append(field->value());
+    }
+    return ClientBehind(proxies, peer, forwarded);
+}
 
 asio::awaitable<void> HubServer::Impl::Accept() {
     for (;;) {
@@ -162,13 +180,10 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
             co_return;
         }
         auto request = parser.release();
-        std::string target(request.target());
-        auto question = target.find('?');
-        HttpRequest view{std::string(request.method_string()), target.substr(0, question),
-                         question == std::string::npos
-                             ? std::map<std::string, std::string>{}
-                             : HttpRoutes::ParseQuery(target.substr(question + 1)),
-                         request.body(), remote};
+        const std::string client = ClientAddress(request, remote);
+        HttpRequest view =
+            HttpRoutes::Request(std::string(request.method_string()), std::string(request.target()),
+                                request.body(), client);
 
         HttpReply reply{404, "text/plain", "Not Found"};
         if (beast::websocket::is_upgrade(request)) {
@@ -177,7 +192,7 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
                 if (connectionId) {
                     beast::get_lowest_layer(stream).expires_never();
                     auto session = std::make_shared<WebSocketSession<Stream>>(
-                        std::move(stream), std::move(*connectionId), remote,
+                        std::move(stream), std::move(*connectionId), client,
                         SessionContext{hub, options.limits, workers});
                     auto executor = session->get_executor();
                     asio::co_spawn(
@@ -186,13 +201,14 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
                         LogFault);
                     co_return;
                 }
-                Log::Info("websocket from " + remote + " refused: no live negotiation");
+                Log::Info("websocket from " + client + " refused: no live negotiation");
                 reply.body = "No Connection with that ID";
             }
         } else {
             reply = routes.Handle(view);
         }
         bool keepAlive = request.keep_alive() && !beast::websocket::is_upgrade(request);
+        Metrics::Node().HttpReply(reply.status);
         auto response = MakeResponse(reply, request.version(), keepAlive);
         beast::error_code writeError;
         co_await http::async_write(stream, response,
@@ -245,6 +261,8 @@ void HubServer::Stop() {
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     impl_->workers.join();
+    // Writes still committing answer into the stopped loop, never into a destroyed one.
+    impl_->hub.Settle();
     beast::error_code ignored;
     impl_->acceptor.close(ignored);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/ConnectionLimits.h"
 #include "net/HttpRoutes.h"
@@ -24,6 +25,8 @@ public:
         std::string tlsKey;
         // Shared by the nodes of a cluster, so that any of them opens what another negotiated.
         std::string clusterSecret;
+        // Load balancers whose X-Forwarded-For names the client (see ClientBehind).
+        std::vector<std::string> trustedProxies;
     };
 
     // Throws std::runtime_error when the certificate or key cannot be read.

@@ -14,12 +14,20 @@ public:
 
     bool Take(Clock::time_point now) {
         if (rate_ <= 0) return true;
-        std::chrono::duration<double> elapsed = now - last_;
-        last_ = now;
+        // A time read just before the bucket was made counts as no time at all.
+        std::chrono::duration<double> elapsed = std::max(now, last_) - last_;
+        last_ = std::max(now, last_);
         tokens_ = std::min(burst_, tokens_ + elapsed.count() * rate_);
         if (tokens_ < 1) return false;
         tokens_ -= 1;
         return true;
+    }
+
+    // When the bucket is full again if nothing more is taken: from then on it is no different
+    // from a new one. Only for a rate above 0.
+    Clock::time_point FullAt() const {
+        return last_ + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>((burst_ - tokens_) / rate_));
     }
 
 private:

@@ -4,12 +4,15 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/websocket/error.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "log/Log.h"
+#include "log/Metrics.h"
 
 namespace cr::hub {
 namespace {
@@ -54,6 +57,9 @@ asio::awaitable<void> WebSocketSession<Stream>::Serve(Request upgrade) {
 
     beast::error_code ec;
     co_await ws_.async_accept(upgrade, asio::redirect_error(asio::use_awaitable, ec));
+    // The request's headers are not needed again, and this frame lives as long as the
+    // connection.
+    upgrade = Request();
     if (ec) {
         Note("upgrade failed: " + ec.message());
         co_return;
@@ -61,7 +67,7 @@ asio::awaitable<void> WebSocketSession<Stream>::Serve(Request upgrade) {
     context_.hub.Online().Add(this->shared_from_this());
     started_ = lastReceived_ = lastQueued_ = Clock::now();
     Note("opened from " + remote_);
-    asio::co_spawn(ws_.get_executor(), Watchdog(this->shared_from_this()), asio::detached);
+    ArmWatchdog();
 
     co_await ReadLoop();
 
@@ -99,6 +105,8 @@ asio::awaitable<void> WebSocketSession<Stream>::ReadLoop() {
         const auto* data = static_cast<const char*>(buffer.cdata().data());
         reader_.Append(std::string_view(data, buffer.size()));
         buffer.consume(size);
+        // Most connections wait long between messages: no buffer is held meanwhile.
+        buffer.shrink_to_fit();
         while (auto record = reader_.Next()) {
             if (!co_await Dispatch(*record)) break;
         }
@@ -134,6 +142,7 @@ bool WebSocketSession<Stream>::Handshake(const std::string& record) {
 template <class Stream>
 asio::awaitable<bool> WebSocketSession<Stream>::Dispatch(const std::string& record) {
     if (closing_) co_return false;
+    ++Metrics::Node().recordsReceived;
     if (!handshaken_) co_return Handshake(record);
     std::string error;
     auto message = signalr::ParseMessage(record, error);
@@ -173,6 +182,7 @@ template <class Stream>
 asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& message) {
     const Hub::Method* method = context_.hub.Find(message.target);
     if (!method) {
+        ++Metrics::Node().unknownMethods;
         Note("unknown method \"" + message.target.substr(0, 64) + "\"");
         Reply(message.invocationId, "Unknown hub method '" + message.target + "'");
         co_return;
@@ -181,6 +191,7 @@ asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& m
         std::string text = "Invocation provides " + std::to_string(message.arguments.size()) +
                            " argument(s) but target expects " + std::to_string(method->arguments) +
                            ".";
+        ++Metrics::Node().badArguments;
         Note(method->name + ": " + text);
         Reply(message.invocationId, "Failed to invoke '" + method->name + "'. " + text);
         co_return;
@@ -192,14 +203,53 @@ asio::awaitable<void> WebSocketSession<Stream>::Invoke(const signalr::Message& m
         bound = co_await asio::co_spawn(
             context_.workers, InvokeOnWorker(this->shared_from_this(), method, &message.arguments),
             asio::use_awaitable);
+    } else if (method->lane == Hub::Lane::Committed) {
+        co_await InvokeCommitted(*method, message);
+        co_return;
     } else {
         bound = context_.hub.Invoke(*method, *this, message.arguments);
     }
+    ++(bound ? Metrics::Node().invocations : Metrics::Node().badArguments);
     if (!bound) {
         Reply(message.invocationId, "Failed to invoke '" + method->name + "'. Invalid arguments.");
     } else if (message.invocationId) {
         Queue(signalr::Completion(*message.invocationId, std::nullopt));
     }
+}
+
+template <class Stream>
+asio::awaitable<void> WebSocketSession<Stream>::InvokeCommitted(const Hub::Method& method,
+                                                                const signalr::Message& message) {
+    if (committing_ >= context_.limits.maxCommitting) {
+        co_await asio::async_initiate<const asio::use_awaitable_t<>&, void()>(
+            [this](auto handler) {
+                auto resume = std::make_shared<decltype(handler)>(std::move(handler));
+                resumeReading_ = [resume] { (*resume)(); };
+            },
+            asio::use_awaitable);
+    }
+    ++committing_;
+    // The finish comes from the store's thread: back onto this connection's strand. Commits
+    // finish in the order they were asked for, and so do their answers.
+    auto finish = [self = this->shared_from_this(),
+                   invocationId = message.invocationId](std::function<void()> answer) {
+        auto strand = self->ws_.get_executor();
+        asio::post(strand, [self = std::move(self), invocationId = std::move(invocationId),
+                            answer = std::move(answer)] { self->Committed(answer, invocationId); });
+    };
+    if (!context_.hub.Invoke(method, *this, message.arguments, finish)) {
+        --committing_;
+        Reply(message.invocationId, "Failed to invoke '" + method.name + "'. Invalid arguments.");
+    }
+}
+
+template <class Stream>
+void WebSocketSession<Stream>::Committed(const std::function<void()>& answer,
+                                         const std::optional<std::string>& invocationId) {
+    --committing_;
+    if (answer) answer();
+    if (invocationId) Queue(signalr::Completion(*invocationId, std::nullopt));
+    if (resumeReading_) asio::post(ws_.get_executor(), std::exchange(resumeReading_, nullptr));
 }
 
 template <class Stream>
@@ -230,10 +280,35 @@ void WebSocketSession<Stream>::Close(const std::string& error) {
 }
 
 template <class Stream>
+void WebSocketSession<Stream>::SendRecord(SharedRecord record) {
+    // Posted rather than run in place, so a broadcast's sends spread over the network threads;
+    // on this connection's own strand it goes in line at once, like Send.
+    if (OnStrand()) return Queue(std::move(record));
+    asio::post(ws_.get_executor(),
+               [self = this->shared_from_this(), record = std::move(record)]() mutable {
+                   self->Queue(std::move(record));
+               });
+}
+
+template <class Stream>
+bool WebSocketSession<Stream>::OnStrand() {
+    // Held here: target points into the executor, which get_executor returns by value.
+    const auto executor = ws_.get_executor();
+    const auto* strand = executor.template target<asio::strand<asio::io_context::executor_type>>();
+    return strand && strand->running_in_this_thread();
+}
+
+template <class Stream>
 void WebSocketSession<Stream>::Queue(std::string record) {
+    Queue(std::make_shared<const std::string>(std::move(record)));
+}
+
+template <class Stream>
+void WebSocketSession<Stream>::Queue(SharedRecord record) {
     if (closing_ || ended_) return;
+    ++Metrics::Node().recordsSent;
     const std::size_t limit = context_.limits.sendBuffer;
-    queuedBytes_ += record.size();
+    queuedBytes_ += record->size();
     queue_.push_back(std::move(record));
     lastQueued_ = Clock::now();
     if (queuedBytes_ > limit) {
@@ -244,9 +319,19 @@ void WebSocketSession<Stream>::Queue(std::string record) {
 }
 
 template <class Stream>
+void WebSocketSession<Stream>::DropWritten() {
+    // A connection that never runs dry still gives back the slots of what went out.
+    if (written_ < 64 || written_ * 2 < queue_.size()) return;
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(written_));
+    written_ = 0;
+}
+
+template <class Stream>
 void WebSocketSession<Stream>::WriteNext() {
     if (writing_ || ended_) return;
-    if (queue_.empty()) {
+    if (written_ == queue_.size()) {
+        queue_.clear();
+        written_ = 0;
         if (closing_ && !closeStarted_) {
             closeStarted_ = true;
             ws_.async_close(websocket::close_code::normal,
@@ -256,12 +341,13 @@ void WebSocketSession<Stream>::WriteNext() {
     }
     writing_ = true;
     ws_.text(true);
-    ws_.async_write(asio::buffer(queue_.front()),
+    ws_.async_write(asio::buffer(*queue_[written_]),
                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                         self->writing_ = false;
                         if (ec || self->ended_) return;
-                        self->queuedBytes_ -= self->queue_.front().size();
-                        self->queue_.pop_front();
+                        self->queuedBytes_ -= self->queue_[self->written_]->size();
+                        self->queue_[self->written_++].reset();
+                        self->DropWritten();
                         if (self->queuedBytes_ <= self->context_.limits.sendBuffer) {
                             self->fullSince_.reset();
                         }
@@ -272,6 +358,7 @@ void WebSocketSession<Stream>::WriteNext() {
 template <class Stream>
 void WebSocketSession<Stream>::CloseAfterWrites(const std::string& error) {
     if (closing_ || ended_) return;
+    if (!error.empty()) ++Metrics::Node().closedWithError;
     if (handshaken_) {
         Queue(signalr::Close(error.empty() ? std::nullopt : std::optional<std::string>(error)));
     }
@@ -283,6 +370,7 @@ void WebSocketSession<Stream>::CloseAfterWrites(const std::string& error) {
 template <class Stream>
 void WebSocketSession<Stream>::Drop(const std::string& why) {
     if (ended_) return;
+    ++Metrics::Node().dropped;
     Note("dropped: " + why);
     ended_ = true;
     closing_ = true;
@@ -293,31 +381,36 @@ void WebSocketSession<Stream>::Drop(const std::string& why) {
 }
 
 template <class Stream>
-asio::awaitable<void> WebSocketSession<Stream>::Watchdog(
-    [[maybe_unused]] std::shared_ptr<WebSocketSession> self) {
-    // The parameter keeps the session alive while this runs.
+void WebSocketSession<Stream>::ArmWatchdog() {
+    // A timer and its handler, not a coroutine: no frame kept per connection between ticks.
     const ConnectionLimits& limits = context_.limits;
     auto tick = std::min({limits.pingInterval, limits.silenceTimeout, limits.handshakeTimeout,
                           limits.slowClientTimeout}) /
                 4;
-    tick = std::clamp(tick, std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
-    while (!ended_) {
-        watchdogTimer_.expires_after(tick);
-        beast::error_code ec;
-        co_await watchdogTimer_.async_wait(asio::redirect_error(asio::use_awaitable, ec));
-        if (ended_) break;
-        auto now = Clock::now();
-        if (!handshaken_ && !closing_ && now - started_ > limits.handshakeTimeout) {
-            Drop("no handshake within " + Seconds(limits.handshakeTimeout));
-        } else if (now - lastReceived_ > limits.silenceTimeout) {
-            Drop("silent for " + Seconds(limits.silenceTimeout));
-        } else if (fullSince_ && now - *fullSince_ > limits.slowClientTimeout) {
-            Drop("send buffer full for " + Seconds(limits.slowClientTimeout));
-        } else if (closingSince_ && now - *closingSince_ > limits.handshakeTimeout) {
-            Drop("close not completed");
-        } else if (handshaken_ && !closing_ && now - lastQueued_ >= limits.pingInterval) {
-            Queue(signalr::Ping());
-        }
+    watchdogTimer_.expires_after(
+        std::clamp(tick, std::chrono::milliseconds(5), std::chrono::milliseconds(1000)));
+    // The handler keeps the session alive while the timer runs.
+    watchdogTimer_.async_wait([self = this->shared_from_this()](beast::error_code) {
+        if (self->ended_) return;
+        self->Watch();
+        if (!self->ended_) self->ArmWatchdog();
+    });
+}
+
+template <class Stream>
+void WebSocketSession<Stream>::Watch() {
+    const ConnectionLimits& limits = context_.limits;
+    auto now = Clock::now();
+    if (!handshaken_ && !closing_ && now - started_ > limits.handshakeTimeout) {
+        Drop("no handshake within " + Seconds(limits.handshakeTimeout));
+    } else if (now - lastReceived_ > limits.silenceTimeout) {
+        Drop("silent for " + Seconds(limits.silenceTimeout));
+    } else if (fullSince_ && now - *fullSince_ > limits.slowClientTimeout) {
+        Drop("send buffer full for " + Seconds(limits.slowClientTimeout));
+    } else if (closingSince_ && now - *closingSince_ > limits.handshakeTimeout) {
+        Drop("close not completed");
+    } else if (handshaken_ && !closing_ && now - lastQueued_ >= limits.pingInterval) {
+        Queue(signalr::Ping());
     }
 }
 

@@ -12,10 +12,11 @@
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
-#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hub/Hub.h"
 #include "hub/HubClient.h"
@@ -36,7 +37,8 @@ struct SessionContext {
 };
 
 // One hub connection over WebSocket: the handshake, then records in both directions. Its
-// read loop runs one invocation at a time; sends from any thread go through its strand into a
+// read loop runs one invocation at a time (store writes go on while their commit is awaited,
+// up to a limit, and are answered in order); sends from any thread go through its strand into a
 // bounded queue with one write in flight. A watchdog sends pings and drops a client that stays
 // silent, never shakes hands or cannot keep up.
 // Stream is the connection under the WebSocket: plain TCP, or TLS over it.
@@ -56,6 +58,7 @@ public:
     static asio::awaitable<void> Run(std::shared_ptr<WebSocketSession> self, Request upgrade);
 
     void Send(const std::string& target, Json arguments) override;
+    void SendRecord(SharedRecord record) override;
     void Close(const std::string& error) override;
     const std::string& ConnectionId() const override { return connectionId_; }
     const std::string& RemoteAddress() const override { return remote_; }
@@ -65,7 +68,13 @@ private:
 
     asio::awaitable<void> Serve(Request upgrade);
     asio::awaitable<void> ReadLoop();
-    asio::awaitable<void> Watchdog(std::shared_ptr<WebSocketSession> self);
+    // Every tick: pings an idle client, drops one that is silent, never shakes hands or
+    // cannot keep up.
+    void ArmWatchdog();
+    void Watch();
+    // Starts a committed method; its answer and completion follow the commit (Committed).
+    asio::awaitable<void> InvokeCommitted(const Hub::Method& method,
+                                          const signalr::Message& message);
     static asio::awaitable<bool> InvokeOnWorker(std::shared_ptr<WebSocketSession> self,
                                                 const Hub::Method* method, const Json* arguments);
     // False when the connection is to end.
@@ -75,8 +84,13 @@ private:
     void Reply(const std::optional<std::string>& invocationId, const std::string& error);
 
     // Only on the strand.
+    void Committed(const std::function<void()>& answer,
+                   const std::optional<std::string>& invocationId);
     void Queue(std::string record);
+    void Queue(SharedRecord record);
+    bool OnStrand();
     void WriteNext();
+    void DropWritten();
     void CloseAfterWrites(const std::string& error);
     void Drop(const std::string& why);
     void Note(const std::string& what) const;
@@ -94,7 +108,11 @@ private:
     bool ended_ = false;
     bool writing_ = false;
     bool closeStarted_ = false;
-    std::deque<std::string> queue_;
+    int committing_ = 0;
+    std::function<void()> resumeReading_;  // set while reading waits for commits
+    // Records not yet written, from queue_[written_] on; a vector holds nothing while empty.
+    std::vector<SharedRecord> queue_;
+    std::size_t written_ = 0;
     std::size_t queuedBytes_ = 0;
     Clock::time_point started_ = Clock::now();
     Clock::time_point lastReceived_ = Clock::now();

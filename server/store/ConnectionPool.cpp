@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "log/Log.h"
+#include "log/Metrics.h"
 #include "store/Store.h"
 
 namespace cr::hub {
@@ -12,6 +13,10 @@ constexpr auto kFirstPause = std::chrono::milliseconds(100);
 constexpr auto kLongestPause = std::chrono::seconds(5);
 
 }  // namespace
+
+ConnectionPool::Timed::~Timed() {
+    Metrics::Node().StoreCall(Clock::now() - start, failed);
+}
 
 ConnectionPool::ConnectionPool(Connect connect, int size) : connect_(std::move(connect)) {
     idle_.push_back(connect_());

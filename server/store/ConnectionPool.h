@@ -18,6 +18,7 @@ namespace cr::hub {
 class ConnectionPool {
 public:
     using Connect = std::function<std::unique_ptr<SqlConnection>()>;
+    using Clock = std::chrono::steady_clock;
 
     // Opens the first connection at once (throws StoreError when it cannot), the rest when
     // they are first needed.
@@ -26,10 +27,12 @@ public:
     // Runs work on a free connection; throws StoreError when the store cannot be reached.
     template <class Work>
     auto With(Work&& work) {
+        Timed timed;
         Lease lease(*this);
         try {
             return work(*lease.connection);
         } catch (...) {
+            timed.failed = true;
             if (Failed(*lease.connection)) throw StoreUnavailable("connection lost");
             throw;
         }
@@ -39,6 +42,12 @@ public:
     bool Reachable();
 
 private:
+    // Reports the call's time to the node's metrics when it ends, however it ends.
+    struct Timed {
+        ~Timed();
+        Clock::time_point start = Clock::now();
+        bool failed = false;
+    };
     struct Lease {
         explicit Lease(ConnectionPool& pool);
         ~Lease();
@@ -47,7 +56,6 @@ private:
         ConnectionPool& pool;
         std::unique_ptr<SqlConnection> connection;
     };
-    using Clock = std::chrono::steady_clock;
 
     std::unique_ptr<SqlConnection> Take();
     void Give(std::unique_ptr<SqlConnection> connection);

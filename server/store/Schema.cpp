@@ -1,5 +1,10 @@
 #include "store/Schema.h"
 
+#include <unordered_set>
+#include <utility>
+
+#include "hub/AccountRules.h"
+#include "log/Log.h"
 #include "store/Store.h"
 
 namespace cr::hub {
@@ -122,16 +127,42 @@ void SqliteStep1(SqlConnection& db) {
     db.ExecuteScript("UPDATE accounts SET code = 0 WHERE code != 0");
 }
 
+// Version 2: nicknames are unique by their look-alike key (a Cyrillic "о" counts as the Latin
+// "o"), where the stores before keyed them by letter case alone, so every key is worked out
+// again. Two older accounts may now share a key: the older one keeps it, the later one gets a
+// key of its own that no nickname has ('#' and its id), so both keep their names and a third
+// look-alike is refused.
+void RekeyNicknames(SqlConnection& db) {
+    std::unordered_set<std::string> taken;
+    std::vector<std::pair<std::int64_t, std::string>> changes;
+    for (const SqlRow& row :
+         db.Query("SELECT id, nicename, nicename_key FROM accounts ORDER BY id")) {
+        const std::int64_t id = row.Int("id");
+        std::string key = AccountRules::NicenameKey(row.Text("nicename"));
+        if (!taken.insert(key).second) {
+            Log::Info("account " + std::to_string(id) +
+                      " has a look-alike of an older account's nickname; it keeps it, and no "
+                      "one else can take it");
+            key += "#" + std::to_string(id);
+        }
+        if (key != row.Text("nicename_key")) changes.emplace_back(id, std::move(key));
+    }
+    // Out of the way first, so that no row takes a key another row has yet to give up.
+    const std::string update = "UPDATE accounts SET nicename_key = $1 WHERE id = $2";
+    for (const auto& [id, key] : changes) db.Execute(update, {"#" + std::to_string(id), id});
+    for (const auto& [id, key] : changes) db.Execute(update, {key, id});
+}
+
 }  // namespace
 
 const SqlDialect& SqliteDialect() {
-    static const SqlDialect dialect{{SqliteStep1}, "rowid"};
+    static const SqlDialect dialect{{SqliteStep1, RekeyNicknames}, "rowid"};
     return dialect;
 }
 
 const SqlDialect& PostgresDialect() {
-    static const SqlDialect dialect{{[](SqlConnection& db) { db.ExecuteScript(kPostgresV1); }},
-                                    "seq"};
+    static const SqlDialect dialect{
+        {[](SqlConnection& db) { db.ExecuteScript(kPostgresV1); }, RekeyNicknames}, "seq"};
     return dialect;
 }
 

@@ -84,6 +84,15 @@ std::vector<int> Badges(SqlConnection& db, int id, BadgeKind kind) {
     return ids;
 }
 
+// True when the account did not hold the badge before.
+bool InsertBadge(SqlConnection& db, int id, BadgeKind kind, int badgeId) {
+    return db.Execute(
+               "INSERT INTO badges (account_id, kind, badge_id) VALUES ($1, $2, $3) "
+               "ON CONFLICT DO NOTHING",
+               {std::int64_t{id}, std::int64_t{static_cast<int>(kind)}, std::int64_t{badgeId}}) ==
+           1;
+}
+
 Store::PromoCode ReadPromo(const SqlRow& row) {
     return {static_cast<int>(row.Int("id")), row.Text("code"), static_cast<int>(row.Int("amount")),
             static_cast<int>(row.Int("quantity")), row.Int("expires")};
@@ -160,27 +169,61 @@ bool SqlStore::NicenameTaken(const std::string& nicenameKey) {
     });
 }
 
-std::optional<Store::ProgressResult> SqlStore::AddProgress(int id, const ProgressDelta& delta,
-                                                           std::int64_t now, std::int64_t timeGap) {
-    return pool_.With([&](SqlConnection& db) -> std::optional<ProgressResult> {
-        SqlParams params{std::int64_t{id}, std::int64_t{delta.xp}, now, timeGap,
-                         std::int64_t{delta.counters.TimeInGame}};
-        for (const auto& counter : kStatistickCounters) {
-            params.emplace_back(std::int64_t{delta.counters.*counter.field});
-        }
-        std::optional<ProgressResult> result;
-        if (auto after = FirstAccount(db.Query(AddProgressQuery(), params))) {
-            result = ProgressResult{*after, after->xp - delta.xp, true, {}, {}};
-        } else if (auto unchanged = FirstAccount(db.Query(AccountById(), {std::int64_t{id}}))) {
-            // Time in game within the gap: nothing changed.
-            result = ProgressResult{*unchanged, unchanged->xp, false, {}, {}};
-        } else {
-            return std::nullopt;
-        }
-        result->pins = Badges(db, id, BadgeKind::Pin);
-        result->stripes = Badges(db, id, BadgeKind::Stripe);
-        return result;
+std::vector<std::optional<Store::ProgressResult>> SqlStore::AddProgressBatch(
+    const std::vector<ProgressRequest>& requests, const BadgesToOpen& badgesToOpen) {
+    return pool_.With([&](SqlConnection& db) {
+        return InTransaction(db, [&] {
+            std::vector<std::optional<ProgressResult>> results;
+            results.reserve(requests.size());
+            for (const auto& request : requests) {
+                results.push_back(AddProgressIn(db, request, badgesToOpen));
+            }
+            return results;
+        });
     });
+}
+
+std::optional<Store::ProgressResult> SqlStore::AddProgressIn(SqlConnection& db,
+                                                             const ProgressRequest& request,
+                                                             const BadgesToOpen& badgesToOpen) {
+    const int id = request.id;
+    const ProgressDelta& delta = request.delta;
+    SqlParams params{std::int64_t{id}, std::int64_t{delta.xp}, request.now, request.timeGap,
+                     std::int64_t{delta.counters.TimeInGame}};
+    for (const auto& counter : kStatistickCounters) {
+        params.emplace_back(std::int64_t{delta.counters.*counter.field});
+    }
+    std::optional<ProgressResult> result;
+    if (auto after = FirstAccount(db.Query(AddProgressQuery(), params))) {
+        result = ProgressResult{*after, after->xp - delta.xp, true, {}, {}, {}, {}};
+    } else if (auto unchanged = FirstAccount(db.Query(AccountById(), {std::int64_t{id}}))) {
+        // Time in game within the gap: nothing changed.
+        result = ProgressResult{*unchanged, unchanged->xp, false, {}, {}, {}, {}};
+    } else {
+        return std::nullopt;
+    }
+    result->pins = Badges(db, id, BadgeKind::Pin);
+    result->stripes = Badges(db, id, BadgeKind::Stripe);
+    std::vector<int> pins;
+    std::vector<int> stripes;
+    badgesToOpen(*result, pins, stripes);
+    for (int badgeId : pins) {
+        if (!InsertBadge(db, id, BadgeKind::Pin, badgeId)) continue;
+        result->pins.push_back(badgeId);
+        result->openedPins.push_back(badgeId);
+    }
+    for (int badgeId : stripes) {
+        if (!InsertBadge(db, id, BadgeKind::Stripe, badgeId)) continue;
+        result->stripes.push_back(badgeId);
+        result->openedStripes.push_back(badgeId);
+    }
+    const auto opened = static_cast<int>(result->openedPins.size() + result->openedStripes.size());
+    if (opened > 0) {
+        db.Execute("UPDATE accounts SET achievements = achievements + $2 WHERE id = $1",
+                   {std::int64_t{id}, std::int64_t{opened}});
+        result->account.counters.AchievementsReceived += opened;
+    }
+    return result;
 }
 
 void SqlStore::SetActiveBadge(int id, BadgeKind kind, int badgeId) {
@@ -194,24 +237,6 @@ void SqlStore::SetActiveBadge(int id, BadgeKind kind, int badgeId) {
 
 std::vector<int> SqlStore::UnlockedBadges(int id, BadgeKind kind) {
     return pool_.With([&](SqlConnection& db) { return Badges(db, id, kind); });
-}
-
-bool SqlStore::UnlockBadge(int id, BadgeKind kind, int badgeId) {
-    return pool_.With([&](SqlConnection& db) {
-        return InTransaction(db, [&] {
-            const bool unlocked =
-                db.Execute(
-                    "INSERT INTO badges (account_id, kind, badge_id) VALUES ($1, $2, $3) "
-                    "ON CONFLICT DO NOTHING",
-                    {std::int64_t{id}, std::int64_t{static_cast<int>(kind)},
-                     std::int64_t{badgeId}}) == 1;
-            if (unlocked) {
-                db.Execute("UPDATE accounts SET achievements = achievements + 1 WHERE id = $1",
-                           {std::int64_t{id}});
-            }
-            return unlocked;
-        });
-    });
 }
 
 void SqlStore::SetChatBlocking(int id, std::int64_t until) {

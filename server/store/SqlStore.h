@@ -19,11 +19,10 @@ public:
     std::optional<AccountRow> FindByMail(const std::string& mail) override;
     std::optional<AccountRow> FindById(int id) override;
     bool NicenameTaken(const std::string& nicenameKey) override;
-    std::optional<ProgressResult> AddProgress(int id, const ProgressDelta& delta, std::int64_t now,
-                                              std::int64_t timeGap) override;
+    std::vector<std::optional<ProgressResult>> AddProgressBatch(
+        const std::vector<ProgressRequest>& requests, const BadgesToOpen& badgesToOpen) override;
     void SetActiveBadge(int id, BadgeKind kind, int badgeId) override;
     std::vector<int> UnlockedBadges(int id, BadgeKind kind) override;
-    bool UnlockBadge(int id, BadgeKind kind, int badgeId) override;
     void SetChatBlocking(int id, std::int64_t until) override;
     bool SetRank(const std::string& mail, Rank rank, std::int64_t value) override;
     ConfirmationState Confirmation(int id) override;
@@ -38,6 +37,11 @@ public:
     bool Reachable() override;
 
 private:
+    // One update inside the open transaction of a batch.
+    static std::optional<ProgressResult> AddProgressIn(SqlConnection& db,
+                                                       const ProgressRequest& request,
+                                                       const BadgesToOpen& badgesToOpen);
+
     ConnectionPool pool_;
     const std::string pruneSessions_;
 };

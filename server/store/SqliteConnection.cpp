@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "store/Store.h"
+#include "store/WalCheckpointer.h"
 
 namespace cr::hub {
 
@@ -86,7 +87,11 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
+        // A commit is in the log file before it returns, so it outlives the process (kill -9);
+        // the disk sync comes with the checkpoints, in the background. A sync in every commit
+        // would make each login's session write wait for the disk.
         ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        checkpointer_ = std::make_unique<WalCheckpointer>(db_, path);
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -94,6 +99,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
 }
 
 SqliteConnection::~SqliteConnection() {
+    checkpointer_.reset();
     statements_.clear();
     sqlite3_close(db_);
 }

@@ -10,8 +10,10 @@ struct sqlite3;
 
 namespace cr::hub {
 
+class WalCheckpointer;
+
 // A connection to one SQLite file in write-ahead mode; each statement is prepared once and
-// kept for the next use.
+// kept for the next use. Checkpoints of the log run in the background, never inside a commit.
 class SqliteConnection : public SqlConnection {
 public:
     // Opens or creates the file; throws StoreError when it cannot.
@@ -38,6 +40,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace cr::hub

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,15 +55,30 @@ public:
         // The badges unlocked so far, read with the counters: one trip to the store.
         std::vector<int> pins;
         std::vector<int> stripes;
+        // Those of them this update unlocked (each also counted an achievement).
+        std::vector<int> openedPins;
+        std::vector<int> openedStripes;
     };
-    // Adds the delta; a delta with time in game applies only when the last time credit is at
-    // least timeGap seconds before now.
-    virtual std::optional<ProgressResult> AddProgress(int id, const ProgressDelta& delta,
-                                                      std::int64_t now, std::int64_t timeGap) = 0;
+    // Adds a delta to an account; a delta with time in game applies only when the last time
+    // credit is at least timeGap seconds before now.
+    struct ProgressRequest {
+        int id = 0;
+        ProgressDelta delta;
+        std::int64_t now = 0;
+        std::int64_t timeGap = 0;
+    };
+    // Which still-locked badges an account meets right after an update: those open at once,
+    // in the same transaction.
+    using BadgesToOpen = std::function<void(const ProgressResult& result, std::vector<int>& pins,
+                                            std::vector<int>& stripes)>;
+    // Applies the requests in order in one transaction, each with the badges it unlocks, so
+    // every result is the account as of its own update: once this returns all of them are
+    // durable, and when it throws none is. One result per request, empty for an unknown
+    // account. The writers batch many updates into one call (group commit).
+    virtual std::vector<std::optional<ProgressResult>> AddProgressBatch(
+        const std::vector<ProgressRequest>& requests, const BadgesToOpen& badgesToOpen) = 0;
     virtual void SetActiveBadge(int id, BadgeKind kind, int badgeId) = 0;
     virtual std::vector<int> UnlockedBadges(int id, BadgeKind kind) = 0;
-    // True when the badge was locked until now; an unlock also counts one achievement.
-    virtual bool UnlockBadge(int id, BadgeKind kind, int badgeId) = 0;
 
     // Chat bans: the Unix time until which the account may not write (its ChatBlocking).
     virtual void SetChatBlocking(int id, std::int64_t until) = 0;

@@ -53,8 +53,13 @@ std::optional<std::string> StringField(const Json& json, const char* name) {
 std::optional<std::string> RecordReader::Next() {
     auto end = pending_.find(kRecordSeparator, start_);
     if (end == std::string::npos) {
-        // Keep only what still waits, so the buffer does not creep.
-        pending_.erase(0, start_);
+        // Keep only what still waits, so the buffer does not creep; nothing at all when
+        // nothing waits.
+        if (start_ == pending_.size()) {
+            std::string().swap(pending_);
+        } else {
+            pending_.erase(0, start_);
+        }
         start_ = 0;
         return std::nullopt;
     }
@@ -136,8 +141,16 @@ std::string HandshakeResponse(const std::optional<std::string>& error) {
 }
 
 std::string Invocation(std::string_view target, const Json& arguments) {
-    return Record(
-        Json{{"type", MessageType::Invocation}, {"target", target}, {"arguments", arguments}});
+    // Written around the arguments rather than copying them into a record of their own: a
+    // reply's arguments can be a whole user record.
+    std::string record =
+        R"({"type":)" + std::to_string(static_cast<int>(MessageType::Invocation)) + R"(,"target":)";
+    record += Json(target).dump(-1, ' ', false, Json::error_handler_t::replace);
+    record += R"(,"arguments":)";
+    record += arguments.dump(-1, ' ', false, Json::error_handler_t::replace);
+    record += '}';
+    record += kRecordSeparator;
+    return record;
 }
 
 std::string Completion(std::string_view invocationId, const std::optional<std::string>& error) {

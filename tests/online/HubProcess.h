@@ -26,6 +26,7 @@ public:
     // Empty once the hub answers on its port; otherwise why it does not.
     const std::string& error() const { return error_; }
     pid_t pid() const { return pid_; }
+    int port() const { return port_; }
     std::string Url() const;
     // "sqlite:PATH" of its store, for tools run beside it.
     std::string Store() const { return "sqlite:" + (dir_ / "hub.sqlite").string(); }

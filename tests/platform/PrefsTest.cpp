@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -104,6 +105,31 @@ TEST_F(PrefsTest, PlainPrefsRejectMalformedEntriesAndKeepTheFile) {
     EXPECT_TRUE(log.Contains("does not match its type"));
     prefs.SetInt("day", 3);
     EXPECT_EQ(PlainPrefs(dir, log).GetInt("day"), 3);
+}
+
+// A number its type cannot hold would be read as another value (an int cut short, a float
+// grown infinite) and written back as null, which the next start cannot read: the change
+// made since would be lost to the previous generation.
+TEST_F(PrefsTest, NumbersOutsideTheirTypeAreRefusedAndNoWriteLeavesAnUnreadableFile) {
+    for (const char* entry : {R"({"day": ["int", 99999999999]})", R"({"day": ["float", 1e300]})",
+                              R"({"day": ["int", -2147483649]})"}) {
+        ASSERT_TRUE(WriteFileAtomic(dir / "plain-prefs.json", entry).empty());
+        PlainPrefs prefs(dir, log);
+        EXPECT_FALSE(prefs.HasKey("day")) << entry;
+        prefs.SetInt("after", 1);
+        EXPECT_EQ(PlainPrefs(dir, log).GetInt("after"), 1) << entry;
+    }
+    {
+        SealedPrefs prefs(dir, log);
+        prefs.SetFloat("Coins", 5);
+        prefs.SetFloat("Coins", std::numeric_limits<float>::infinity());
+        prefs.SetFloat("Volume", std::numeric_limits<float>::quiet_NaN());
+        prefs.SetInt("id", 2);
+    }
+    SealedPrefs again(dir, log);
+    EXPECT_EQ(again.GetInt("id"), 2);
+    EXPECT_EQ(again.GetFloat("Coins"), 5) << "a value that cannot be stored leaves the old one";
+    EXPECT_FALSE(again.HasKey("Volume"));
 }
 
 TEST_F(PrefsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {

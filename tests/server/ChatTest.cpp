@@ -76,6 +76,31 @@ TEST_F(ChatTest, AMessageReachesEveryPlayerTheSenderIncludedWithTheStoresProfile
     EXPECT_TRUE(anonymous->Quiet(200ms));
 }
 
+// A line is written once for the whole room; its sender still gets it before the completion of
+// the call that sent it, and everyone gets the lines in the order they were said.
+TEST_F(ChatTest, LinesComeInOrderAndTheSendersOwnBeforeItsCompletion) {
+    const std::vector<std::string> lines = {"alpha", "bravo", "charlie", "delta", "echo"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        now_ += 10;
+        anna_->SendText(CompactText(Json{{"type", 1},
+                                         {"invocationId", std::to_string(i)},
+                                         {"target", "SendMessage"},
+                                         {"arguments", Message(annaUser_, lines[i])}}) +
+                        '\x1e');
+        auto own = anna_->NextNonPing();
+        ASSERT_TRUE(own);
+        ASSERT_EQ((*own)["target"], "GetMessage") << "line " << i;
+        EXPECT_EQ((*own)["arguments"][0]["Messages"], lines[i]);
+        auto completion = anna_->NextNonPing();
+        ASSERT_TRUE(completion);
+        EXPECT_EQ((*completion)["type"], 3);
+        EXPECT_EQ((*completion)["invocationId"], std::to_string(i));
+    }
+    for (const auto& line : lines) {
+        EXPECT_EQ(boris_->Expect("GetMessage")[0]["Messages"], line);
+    }
+}
+
 TEST_F(ChatTest, AMessageInAnotherPlayersNameReachesNobody) {
     Json asBoris = annaUser_;
     asBoris["Id"] = borisUser_["Id"];

@@ -7,6 +7,7 @@
 #include "HubFixture.h"
 #include "RedisServer.h"
 #include "app/ModeratorCommand.h"
+#include "online/models/ReplyCodes.h"
 
 namespace cr::hub::test {
 namespace {
@@ -139,6 +140,28 @@ TEST_F(ClusterTest, ABanOnOneNodeNotifiesAndSilencesThePlayerOnAnother) {
     EXPECT_TRUE(anna_->Quiet(200ms));
 }
 
+// Five wrong passwords lock an account, wherever the load balancer sends each guess.
+TEST_F(ClusterTest, FailedLoginsOnEveryNodeCountTogether) {
+    auto guess = [](HubTestClient& client, const std::string& password) {
+        client.Send("Authorization",
+                    Json::array({Json{{"Mail", "alex@example.com"}, {"Password", password}}}));
+    };
+    HubTestClient onA(hub_->Port()), onB(nodeB_->Port());
+    for (int i = 0; i < 3; ++i) {
+        guess(onA, "wrong guess " + std::to_string(i));
+        onA.Expect("ErrorAuthorization");
+    }
+    for (int i = 0; i < 2; ++i) {
+        guess(onB, "another guess " + std::to_string(i));
+        onB.Expect("ErrorAuthorization");
+    }
+    guess(onB, kPassword);
+    EXPECT_EQ(onB.Expect("ErrorAuthorization")[0], cr::reply_codes::authorization::kWrongPassword)
+        << "locked after five failures on two nodes";
+    guess(onA, kPassword);
+    onA.Expect("ErrorAuthorization");
+}
+
 TEST_F(ClusterTest, TheOnlineCountCountsThePlayersOfEveryNode) {
     int online = 0;
     for (int i = 0; i < 50 && online != 3; ++i) {
@@ -159,6 +182,9 @@ TEST_F(ClusterTest, ARedisOutageDeliversOnEachNodeAloneAndRecoversWhenRedisRetur
     EXPECT_EQ(Line(*anna_), "пока Redis нет");
     EXPECT_EQ(Line(*alex_), "пока Redis нет");
     EXPECT_TRUE(boris_->Quiet(300ms));
+    // Failed logins are counted by each node alone meanwhile; a login still works.
+    HubTestClient guesser(hub_->Port());
+    Login(guesser, "alex@example.com");
 
     redis_->Start();
     WaitHealthy(true);

@@ -37,7 +37,8 @@ Json NegotiateWith(unsigned short port, const std::string& target) {
     return ParseText(response.body());
 }
 
-RawReply RawHttp(unsigned short port, const std::string& method, const std::string& target) {
+RawReply RawHttp(unsigned short port, const std::string& method, const std::string& target,
+                 const RawHeaders& headers, const std::string& body) {
     asio::io_context io;
     tcp::socket socket(io);
     socket.connect({asio::ip::make_address("127.0.0.1"), port});
@@ -46,6 +47,8 @@ RawReply RawHttp(unsigned short port, const std::string& method, const std::stri
     request.target(target);
     request.version(11);
     request.set(http::field::host, "127.0.0.1");
+    for (const auto& [name, value] : headers) request.insert(name, value);
+    request.body() = body;
     request.prepare_payload();
     http::write(socket, request);
     beast::flat_buffer buffer;

@@ -21,8 +21,11 @@ struct RawReply {
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
 };
-// One HTTP/1.1 request with the target sent exactly as given, nothing normalised.
-RawReply RawHttp(unsigned short port, const std::string& method, const std::string& target);
+// One HTTP/1.1 request with the target sent exactly as given, nothing normalised, with these
+// header lines (a name may come more than once) and body.
+using RawHeaders = std::vector<std::pair<std::string, std::string>>;
+RawReply RawHttp(unsigned short port, const std::string& method, const std::string& target,
+                 const RawHeaders& headers = {}, const std::string& body = {});
 
 // A bare SignalR client for the tests: it speaks exactly what it is told, so tests can send
 // what no real client would. Every wait is bounded.

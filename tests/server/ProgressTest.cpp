@@ -60,6 +60,48 @@ TEST_F(ProgressTest, EachKindRaisesItsCounterAndExperience) {
     }
 }
 
+// Updates sent back to back are committed together yet answered one by one in order, and a
+// caller waiting on an invocation id hears it is done only after its record.
+TEST_F(ProgressTest, BurstOfUpdatesIsAnsweredInOrderWithCompletionsAfterTheRecords) {
+    constexpr int kBurst = 50;
+    std::string burst;
+    for (int i = 0; i < kBurst; ++i) {
+        burst += CompactText(
+                     Json{{"type", 1},
+                          {"invocationId", std::to_string(i)},
+                          {"target", "UpdateInfo"},
+                          {"arguments", Json::array({Json{{"IdUser", id_}, {"InfoUpdate", 0}}})}}) +
+                 '\x1e';
+    }
+    client_->SendText(burst);
+    // Level-ups and unlocks come before the record they belong to; each unlock counts an
+    // achievement in that record, not earlier or later.
+    int opened = 0;
+    auto next = [&] {
+        for (;;) {
+            auto record = client_->NextNonPing();
+            std::string target = record ? record->value("target", "") : "";
+            if (target == "OpenPin" || target == "OpenStripes") ++opened;
+            if (target != "LevelUp" && target != "OpenPin" && target != "OpenStripes") {
+                return record;
+            }
+        }
+    };
+    for (int i = 0; i < kBurst; ++i) {
+        auto record = next();
+        ASSERT_TRUE(record);
+        ASSERT_EQ((*record)["target"], "UpdateInfo") << "before completion " << i;
+        EXPECT_EQ((*record)["arguments"][0]["OpenCases"], i + 1);
+        EXPECT_EQ((*record)["arguments"][0]["AchievementsReceived"], opened) << "record " << i;
+        auto completion = next();
+        ASSERT_TRUE(completion);
+        EXPECT_EQ((*completion)["type"], 3);
+        EXPECT_EQ((*completion)["invocationId"], std::to_string(i));
+        EXPECT_FALSE(completion->contains("error"));
+    }
+    EXPECT_GT(opened, 0) << "the burst unlocks a badge of the book";
+}
+
 TEST_F(ProgressTest, TimeInGameIsCreditedOncePerPeriod) {
     Report(4);
     EXPECT_EQ(Updated()["TimeInGame"], 60);

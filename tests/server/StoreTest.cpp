@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "TestStore.h"
+#include "hub/AccountRules.h"
 #include "store/OpenStore.h"
 
 namespace cr::hub::test {
@@ -116,6 +117,38 @@ TEST_F(StoreTest, AStoreOfANewerHubIsRefused) {
                   std::string::npos)
             << e.what();
     }
+}
+
+// Version 1 keyed nicknames by letter case alone, so a Cyrillic look-alike of a Latin name sat
+// beside it. Upgraded, every name counts by its look-alike key; the two look-alikes both stay.
+TEST_F(StoreTest, AnUpgradeRekeysOlderNicknamesByTheirLookAlikes) {
+    auto store = OpenStore(store_->Url());
+    int latin = 0, cyrillic = 0, plain = 0;
+    // "Сор" and "Тот" are all Cyrillic; the keys are what version 1 made of them.
+    ASSERT_EQ(store->CreateAccount({"a@b.c", "Сор", "сор", "hash", 0, 0}, cyrillic),
+              Store::CreateOutcome::Created);
+    ASSERT_EQ(store->CreateAccount({"b@b.c", "cop", "cop", "hash", 0, 0}, latin),
+              Store::CreateOutcome::Created);
+    ASSERT_EQ(store->CreateAccount({"c@b.c", "Тот", "тот", "hash", 0, 0}, plain),
+              Store::CreateOutcome::Created);
+    store.reset();
+    if (store_->Postgres()) {
+        store_->Execute("UPDATE schema_version SET version = 1");
+    } else {
+        Sqlite("PRAGMA user_version = 1");
+    }
+
+    store = OpenStore(store_->Url());
+    EXPECT_TRUE(store->NicenameTaken(AccountRules::NicenameKey("TOT")));
+    EXPECT_TRUE(store->NicenameTaken(AccountRules::NicenameKey("СОР")));
+    EXPECT_FALSE(store->NicenameTaken("тот")) << "no key of the old kind is left";
+    int third = 0;
+    EXPECT_EQ(
+        store->CreateAccount({"d@b.c", "COP", AccountRules::NicenameKey("COP"), "hash"}, third),
+        Store::CreateOutcome::NicenameTaken);
+    for (int id : {latin, cyrillic, plain}) EXPECT_TRUE(store->FindById(id)) << id;
+    EXPECT_EQ(store->FindById(latin)->nicename, "cop");
+    EXPECT_EQ(store->FindById(cyrillic)->nicename, "Сор");
 }
 
 // The accounts table of the first hubs, before stores had a version, with its columns in an

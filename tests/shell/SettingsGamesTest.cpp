@@ -168,12 +168,14 @@ TEST_F(SettingsGamesTest, VolumesFromOlderOrDamagedFilesFallBackToSoundDefaults)
          0.6f,
          "\"winSound\" holds -0.1"},
         {"a text where a number belongs", {{"sound", kNan}}, 1, 1, 0.6f, "\"sound\" holds no"},
+        // The store keeps no value that is not finite (it has no form in the file), so the
+        // sound starts from its default with nothing to report.
         {"not a number",
          {{"winSound", std::numeric_limits<float>::infinity()}},
          1,
          1,
          0.6f,
-         "\"winSound\" holds inf"},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

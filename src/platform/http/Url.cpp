@@ -90,6 +90,10 @@ std::optional<Url> Url::Parse(std::string_view text, std::string* error) {
         std::size_t close = authority.find(']');
         if (close == std::string_view::npos) return Fail(error, "unterminated IPv6 address");
         url.host = std::string(authority.substr(1, close - 1));
+        // Anything else would be written back without its brackets, as another host.
+        if (url.host.find(':') == std::string::npos ||
+            url.host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos)
+            return Fail(error, "malformed IPv6 address");
         std::string_view after = authority.substr(close + 1);
         if (!after.empty() && after[0] != ':') return Fail(error, "malformed host");
         if (!after.empty()) port_text = after.substr(1);

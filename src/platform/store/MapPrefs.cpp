@@ -1,6 +1,24 @@
 #include "platform/store/MapPrefs.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace cr {
+namespace {
+
+bool FitsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    const auto n = v.get<std::int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+bool FitsFloat(double v) {
+    return std::isfinite(v) &&
+           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+}  // namespace
 
 template <class T>
 const T* MapPrefs::Find(std::string_view key) const {
@@ -79,10 +97,11 @@ std::string MapPrefs::FromJson(const nlohmann::json& json) {
             return "entry \"" + key + "\" is not a [type, value] pair";
         const auto& type = entry[0].get_ref<const std::string&>();
         const auto& v = entry[1];
-        if (type == "int" && v.is_number_integer())
+        // A number its type cannot hold is no value of that type (it would come out as another).
+        if (type == "int" && v.is_number_integer() && FitsInt(v))
             loaded.emplace(key, v.get<int>());
-        else if (type == "float" && v.is_number())
-            loaded.emplace(key, v.get<float>());
+        else if (type == "float" && v.is_number() && FitsFloat(v.get<double>()))
+            loaded.emplace(key, static_cast<float>(v.get<double>()));
         else if (type == "string" && v.is_string())
             loaded.emplace(key, v.get<std::string>());
         else if (type == "bool" && v.is_boolean())

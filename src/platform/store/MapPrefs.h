@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <variant>
@@ -23,7 +24,11 @@ public:
     bool GetBool(std::string_view key, bool fallback = false) const override;
 
     void SetInt(std::string_view key, int value) override { Set(key, value); }
-    void SetFloat(std::string_view key, float value) override { Set(key, value); }
+    // A value that is not finite has no form in the file: it is not stored, the key keeps what
+    // it had.
+    void SetFloat(std::string_view key, float value) override {
+        if (std::isfinite(value)) Set(key, value);
+    }
     void SetString(std::string_view key, std::string_view value) override {
         Set(key, std::string(value));
     }

@@ -37,7 +37,11 @@ TEST(UrlTest, ParsesAbsoluteAddresses) {
 TEST(UrlTest, RejectsWhatWouldBreakARequest) {
     for (const char* text : {"", "example.com/x", "ftp://h/", "http://", "http://:80/",
                              "http://h:0/", "http://h:70000/", "http://h:8x/", "http://user:pw@h/",
-                             "http://[::1/", "http://h/a b", "http://h/\r\nX-Injected: 1"}) {
+                             "http://[::1/", "http://h/a b", "http://h/\r\nX-Injected: 1",
+                             // Brackets hold an IPv6 address and nothing else.
+                             "ws://[[\xc6\xcc"
+                             "2]:5000/",
+                             "http://[example.com]/", "http://[]/", "http://[1.2.3.4]/"}) {
         std::string error;
         EXPECT_FALSE(Url::Parse(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
