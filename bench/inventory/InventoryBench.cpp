@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -86,7 +87,8 @@ void BM_SellingDrop(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         game.WriteSkins();
-        cr::GameObject& card = *game.grid().GetChild(static_cast<std::size_t>(game.skins() / 2));
+        // A card in view: the grid makes cards only for the rows on screen.
+        cr::GameObject& card = *game.grid().GetChild(1);
         state.ResumeTiming();
         game.inventory().WindowsSilling(card);
         game.inventory().SellingDrop();
@@ -99,22 +101,36 @@ void BM_SellingDrop(benchmark::State& state) {
 }
 BENCHMARK(BM_SellingDrop)->Apply(Sizes);
 
-// Showing the Inventory section: reading the file and making every card, plus the first frame
-// that lays the grid out.
+// Every skin sold at once, as "select all" and "sell" do: one operation over the whole file.
+void BM_SellEverySkin(benchmark::State& state) {
+    Game game(state.range(0));
+    std::vector<int> all;
+    for (int id = 2; id < game.skins() + 2; ++id) all.push_back(id);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.WriteSkins();
+        state.ResumeTiming();
+        if (game.inventory().SellMany(all) != cr::Inventory::Outcome::Done)
+            state.SkipWithError("not sold");
+    }
+}
+BENCHMARK(BM_SellEverySkin)->Apply(Sizes);
+
+// Showing the Inventory section: reading the file and making the cards in view, plus the first
+// frame that lays the grid out.
 void BM_FillMainView(benchmark::State& state) {
     Game game(state.range(0));
     for (auto _ : state) {
         game.ShowScreen(true);
         state.PauseTiming();
-        if (game.grid().childCount() != static_cast<std::size_t>(game.skins()))
-            state.SkipWithError("wrong number of cards");
+        if (game.grid().childCount() == 0) state.SkipWithError("no cards");
         game.ShowScreen(false);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FillMainView)->Apply(Sizes);
 
-// One frame of the filled 10,000-card view while nothing changes: what scrolling costs the
+// One frame of the filled 10,000-skin view while nothing changes: what scrolling costs the
 // engine before drawing.
 void BM_FrameOfFullView(benchmark::State& state) {
     Game game(state.range(0));

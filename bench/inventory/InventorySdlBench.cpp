@@ -2,11 +2,15 @@
 // scrolled 40 units a frame so new rows keep coming in. Needs a display, e.g. under
 // `SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1280x1024x24"`.
 // Each frame is input, the scene's Tick, drawing and presenting; "open_ms" is the frame that
-// shows the section (reading the file and making every card).
+// shows the section (reading the file and making the cards in view). After the scrolling, each
+// change the player can make is timed with the frame that shows it, the control's work
+// included: a filter, a search, a sale from the selling window and a sale of three selected
+// cards ("*_ms"), against an unchanged frame ("still_ms").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "BenchInventory.h"
@@ -15,6 +19,7 @@
 #include "platform/Services.h"
 #include "platform/sdl/SdlFrontend.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
 #include "platform/widgets/ScrollRect.h"
 #include "scene/MainScene.h"
 
@@ -42,8 +47,9 @@ void BM_ScrollMainViewOfTenThousandSkins(benchmark::State& state) {
     if (!frontend) return state.SkipWithError(("no window: " + error).c_str());
     frontend->Frame(1.0 / 60);
 
-    scene.Find("Canvas/BottomBar/InventoryButton")->GetComponent<cr::Button>()->Click();
+    // The press reads the file and fills the view before the frame draws it: both are timed.
     auto opening = Clock::now();
+    scene.Find("Canvas/BottomBar/InventoryButton")->GetComponent<cr::Button>()->Click();
     frontend->Frame(1.0 / 60);
     state.counters["open_ms"] = Milliseconds(opening);
     auto* scroll = scene.Find("Canvas/Center/Inventory")->GetComponent<cr::ScrollRect>();
@@ -59,6 +65,44 @@ void BM_ScrollMainViewOfTenThousandSkins(benchmark::State& state) {
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
     state.counters["worst_ms"] = frames.back();
     state.counters["drawn"] = static_cast<double>(frontend->drawnObjects());
+
+    // The player's changes, each timed with the frame that shows it.
+    auto timed = [&](auto&& change) {
+        auto start = Clock::now();
+        change();
+        frontend->Frame(1.0 / 60);
+        return Milliseconds(start);
+    };
+    auto click = [&](const char* path) {
+        cr::GameObject* object = scene.Find(path);
+        if (!object || !object->GetComponent<cr::Button>()->Click())
+            state.SkipWithError((std::string("cannot press ") + path).c_str());
+    };
+    auto firstCard = [&](std::size_t k) {
+        auto* grid = scene.Find("Canvas/Center/Inventory/Content");
+        return grid ? grid->GetChild(k) : nullptr;
+    };
+    scroll->SetVerticalPosition(0);
+    frontend->Frame(1.0 / 60);
+    state.counters["still_ms"] = timed([] {});
+    state.counters["filter_ms"] =
+        timed([&] { click("Canvas/Center/InventoryTools/RarityFilter"); });
+    state.counters["unfilter_ms"] = timed([&] {
+        for (int i = 0; i < 5; ++i) click("Canvas/Center/InventoryTools/RarityFilter");
+    });
+    auto* search =
+        scene.Find("Canvas/Center/InventoryTools/Search")->GetComponent<cr::InputField>();
+    state.counters["search_ms"] = timed([&] { search->Type("a"); });
+    timed([&] { search->Backspace(); });
+    timed([&] { firstCard(1)->GetComponent<cr::Button>()->Click(); });
+    state.counters["sale_ms"] = timed([&] { click("Canvas/Modals/SellingWindow/Panel/Sell"); });
+    timed([&] {
+        click("Canvas/Center/InventoryTools/Select");
+        for (std::size_t k : {0u, 2u, 4u}) firstCard(k)->GetComponent<cr::Button>()->Click();
+        click("Canvas/Center/Inventory/Selection/SellSelected");
+    });
+    state.counters["bulk_sale_ms"] =
+        timed([&] { click("Canvas/Modals/BulkSellWindow/Panel/Sell"); });
 }
 BENCHMARK(BM_ScrollMainViewOfTenThousandSkins)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

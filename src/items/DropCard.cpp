@@ -28,15 +28,21 @@ void BuildSelectionMark(GameObject& card) {
     mark.SetActive(false);
 }
 
-Text& LabelOn(GameObject& object, Color color, bool bold) {
+Text& LabelOn(GameObject& object, Color color, bool bold, float fontSize) {
     auto& text = object.AddComponent<Text>();
-    text.fontSize = ui::TextSize(object, ui::kSmall);
+    text.fontSize = fontSize;
     text.color = color;
     text.bold = bold;
     return text;
 }
 
 }  // namespace
+
+void ResetDropCardColours(GameObject& card) {
+    if (auto* backdrop = card.GetComponent<Image>()) backdrop->color = ui::kOutline;
+    if (auto* drop = card.GetComponent<Drop>(); drop && drop->textName)
+        drop->textName->color = ui::kText;
+}
 
 Drop& BuildDropCard(GameObject& card, bool picker) {
     card.rect().sizeDelta = kDropCardSize;
@@ -63,12 +69,14 @@ Drop& BuildDropCard(GameObject& card, bool picker) {
     body.rect().sizeDelta = {-2 * kInset, kBodyHeight};
     body.rect().anchoredPosition = {0, kInset};
     body.AddComponent<Image>(ui::kPanel, ui::kCardRadius - kInset);
-    drop.textName = LabelOn(body, ui::kText, false);
+    // The name keeps the usual size even with larger text, as on case cards and strip cells: the
+    // card's size is the grid's, and a third line would take the picture's room.
+    drop.textName = LabelOn(body, ui::kText, false, ui::kSmall);
 
     GameObject& price = card.AddChild("Price");
     price.rect().Place({1, 1}, {-8, -8}, {136, 40}, {1, 1});
     price.AddComponent<Image>(Color{0.07f, 0.08f, 0.11f, 0.78f}, 20);
-    drop.textPricent = LabelOn(price, ui::kText, true);
+    drop.textPricent = LabelOn(price, ui::kText, true, ui::TextSize(price, ui::kSmall));
 
     AddRarityMark(card, {0, 1}, {8, -10});
     if (picker) BuildSelectionMark(card);

@@ -15,5 +15,7 @@ inline constexpr Vec2 kDropCardSize{328, 212};
 // picker card also gets its hidden "True" mark. The card carries a Button on the same object;
 // the caller binds it to the card's action. Returns the card's Drop.
 Drop& BuildDropCard(GameObject& card, bool picker = false);
+// Gives a card built so back the colours it was built with, before it shows another skin.
+void ResetDropCardColours(GameObject& card);
 
 }  // namespace cr

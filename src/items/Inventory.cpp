@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
 
 #include "items/Coins.h"
 #include "items/Drop.h"
-#include "items/InventoryGrid.h"
+#include "items/InventoryView.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "platform/Scene.h"
@@ -117,6 +118,15 @@ int HighestSavedId(const pugi::xml_node& root) {
     return highest;
 }
 
+// The saved ids of the file and the catalogue id of the first entry with each.
+std::unordered_map<int, int> SavedIds(const pugi::xml_node& root) {
+    std::unordered_map<int, int> ids;
+    for (pugi::xml_node drop : root.children("InventoryDrop"))
+        if (auto id = DropNumber(drop.attribute("id")))
+            ids.try_emplace(*id, DropNumber(drop.attribute("idItems")).value_or(-1));
+    return ids;
+}
+
 bool HasSavedId(const pugi::xml_node& root, int id) {
     for (pugi::xml_node drop : root.children("InventoryDrop"))
         if (DropNumber(drop.attribute("id")) == id) return true;
@@ -189,12 +199,17 @@ void Inventory::FinishRoll(const PlayerChange& roll) {
 }
 
 Inventory::Outcome Inventory::Commit(PlayerChange& change) {
+    return Commit(change, false);
+}
+
+Inventory::Outcome Inventory::Commit(PlayerChange& change, bool justRead) {
     Prefs& prefs = services().prefs();
     if (change.paid != 0) change.coins = prefs.GetFloat("Coins") + change.paid;
     if (!change.spent.empty() || !change.gained.empty()) {
-        if (Reload() == FileState::Unreadable) return Outcome::NotSaved;
+        if ((justRead ? lastRead_ : Reload()) == FileState::Unreadable) return Outcome::NotSaved;
+        const auto held = SavedIds(globalRoot);
         for (int id : change.spent)
-            if (!HasSavedId(globalRoot, id)) {
+            if (!held.count(id)) {
                 services().log.Error("inventory: skin " + std::to_string(id) +
                                      " is no longer in the file; the " + change.kind +
                                      " is refused");
@@ -209,7 +224,8 @@ Inventory::Outcome Inventory::Commit(PlayerChange& change) {
         ShowMessage(kNotSaved.ru, kNotSaved.en);
         return Outcome::NotSaved;
     }
-    Outcome outcome = ApplyToFiles(change);
+    // The file was read above when the change touches it; the journal's write does not.
+    Outcome outcome = ApplyToFiles(change, true);
     // Nothing reached the files: the intent goes too (a roll under way keeps its own record),
     // unless it cannot, and then it will be completed at the next start after all.
     if (outcome == Outcome::NotSaved &&
@@ -242,8 +258,8 @@ Inventory::Outcome Inventory::SettleRoll(PlayerChange& change) {
     return Commit(change);
 }
 
-Inventory::Outcome Inventory::ApplyToFiles(const PlayerChange& change) {
-    if (!ApplyToInventory(change)) return Outcome::NotSaved;
+Inventory::Outcome Inventory::ApplyToFiles(const PlayerChange& change, bool justRead) {
+    if (!ApplyToInventory(change, justRead)) return Outcome::NotSaved;
     Prefs& prefs = services().prefs();
     PrefsChanges settings(prefs);
     if (change.coins) prefs.SetFloat("Coins", *change.coins);
@@ -257,23 +273,32 @@ Inventory::Outcome Inventory::ApplyToFiles(const PlayerChange& change) {
 }
 
 // One rewrite for the whole operation: the spent skins out, the gained ones in unless the file
-// already has them (a second run of the same step).
-bool Inventory::ApplyToInventory(const PlayerChange& change) {
+// already has them (a second run of the same step). The document read is changed in place:
+// every operation reads the file again before it looks at it.
+bool Inventory::ApplyToInventory(const PlayerChange& change, bool justRead) {
     if (change.spent.empty() && change.gained.empty()) return true;
-    FileState state = Reload();
+    FileState state = justRead ? lastRead_ : Reload();
     if (state == FileState::Unreadable) return false;
-    pugi::xml_document fresh;
-    pugi::xml_node root = fresh.append_child("root");
-    std::vector<int> spent = change.spent;
-    if (state == FileState::Ready)
-        for (pugi::xml_node old : globalRoot.children("InventoryDrop")) {
-            auto id = DropNumber(old.attribute("id"));
-            auto it = id ? std::find(spent.begin(), spent.end(), *id) : spent.end();
-            if (it != spent.end())
-                spent.erase(it);
-            else
-                root.append_copy(old);
-        }
+    if (state == FileState::Missing) {
+        document_.reset();
+        globalRoot = document_.append_child("root");
+    }
+    pugi::xml_node root = globalRoot;
+    // Each spent id takes the first entry with it, once for every time it is named.
+    std::unordered_map<int, int> spent;
+    for (int id : change.spent) ++spent[id];
+    for (pugi::xml_node old = root.first_child(); old;) {
+        pugi::xml_node next = old.next_sibling();
+        // Only the skins carry over; anything else under the root is dropped.
+        const bool skin =
+            old.type() == pugi::node_element && std::string_view(old.name()) == "InventoryDrop";
+        auto id = skin ? DropNumber(old.attribute("id")) : std::nullopt;
+        auto it = id ? spent.find(*id) : spent.end();
+        const bool gone = it != spent.end() && it->second > 0;
+        if (gone) --it->second;
+        if (gone || !skin) root.remove_child(old);
+        old = next;
+    }
     for (auto [id, idItems] : change.gained) {
         if (HasSavedId(root, id)) continue;
         pugi::xml_node drop = root.append_child("InventoryDrop");
@@ -296,6 +321,10 @@ void Inventory::Load() {
 }
 
 Inventory::FileState Inventory::Reload() {
+    return lastRead_ = ReadInventoryFile();
+}
+
+Inventory::FileState Inventory::ReadInventoryFile() {
     FileRead read = ReadFile(path);
     if (read.status == FileRead::Status::Missing) return FileState::Missing;
     if (!read.ok()) {
@@ -386,16 +415,42 @@ void Inventory::SellingDropX2() {
 // The skin leaves the file and its price reaches the wallet as one operation.
 void Inventory::Sell(float factor) {
     Drop* card = sillingBttnDrop ? sillingBttnDrop->GetComponent<Drop>() : nullptr;
-    if (Reload() != FileState::Unreadable && card && item && item->Contains(card->idItems) &&
-        FindDrop(card->idSaveItems)) {
+    // Whether the file still holds the skin is checked as the sale is made.
+    if (card && item && item->Contains(card->idItems)) {
         PlayerChange sale = MakeChange("sale", {card->idSaveItems});
         sale.paid = item->item[static_cast<std::size_t>(card->idItems)].itemsPricent * factor;
         if (Commit(sale) != Outcome::NotSaved) {
-            scene().Destroy(card->gameObject());
-            RefreshEmptyState();
+            if (view)
+                view->RemoveSold(sale.spent);
+            else
+                scene().Destroy(card->gameObject());
         }
     }
     if (windowsSilling.windows) windowsSilling.windows->SetActive(false);
+}
+
+Inventory::Outcome Inventory::SellMany(std::vector<int> savedIds) {
+    std::sort(savedIds.begin(), savedIds.end());
+    savedIds.erase(std::unique(savedIds.begin(), savedIds.end()), savedIds.end());
+    if (savedIds.empty() || !item || Reload() == FileState::Unreadable) return Outcome::NotSaved;
+    // The prices are the catalogue's for what the file holds, not for what a card showed.
+    const auto held = SavedIds(globalRoot);
+    float paid = 0;
+    for (int id : savedIds) {
+        auto entry = held.find(id);
+        if (entry == held.end() || !item->Contains(entry->second)) {
+            services().log.Error("inventory: skin " + std::to_string(id) +
+                                 " cannot be sold; the sale is refused");
+            ShowMessage(kNotSaved.ru, kNotSaved.en);
+            return Outcome::NotSaved;
+        }
+        paid += item->item[static_cast<std::size_t>(entry->second)].itemsPricent;
+    }
+    PlayerChange sale = MakeChange("sale", savedIds);
+    sale.paid = paid;
+    Outcome outcome = Commit(sale, true);
+    if (outcome != Outcome::NotSaved && view) view->RemoveSold(sale.spent);
+    return outcome;
 }
 
 bool Inventory::CraftingDropDellit(int idSaveItems) {
@@ -427,16 +482,11 @@ void Inventory::WindowsSilling(GameObject& Bttn) {
 }
 
 void Inventory::LoadInventory() {
-    if (!conteinerDrop || !bttnInv) {
-        services().log.Error("inventory: the main view has no grid or card template");
+    if (!view) {
+        services().log.Error("inventory: the main view has no grid");
         return;
     }
-    FillInventoryGrid(*this, bttnInv, *conteinerDrop);
-    RefreshEmptyState();
-}
-
-void Inventory::RefreshEmptyState() {
-    if (emptyState && conteinerDrop) emptyState->SetActive(conteinerDrop->childCount() == 0);
+    view->Refresh();
 }
 
 void Inventory::ShowMessage(const std::string& ru, const std::string& en) {

@@ -17,6 +17,7 @@ namespace cr {
 
 class GameObject;
 class Image;
+class InventoryView;
 class Items;
 class Text;
 
@@ -53,7 +54,7 @@ public:
     bool CraftingDropDellit(int idSaveItems);
     // Opens the selling window for the card `Bttn`.
     void WindowsSilling(GameObject& Bttn);
-    // Fills the main inventory view (see FillInventoryGrid).
+    // Fills the main inventory view from the file.
     void LoadInventory();
 
     enum class Outcome {
@@ -67,6 +68,10 @@ public:
     // balance. The wallet's label follows. A skin to be spent that the file no longer holds
     // refuses the whole operation (NotSaved, logged).
     Outcome Commit(PlayerChange& change);
+    // Sells these skins (by saved id) together for their prices: one operation, one rewrite of
+    // the file, paid only with it. Every one must still be in the file, or nothing is sold.
+    // The main view drops them.
+    Outcome SellMany(std::vector<int> savedIds);
     // Starts a case roll or roulette spin: `change` takes the price or the stake and records
     // `outcome`, the change that ends the roll as drawn (the prize kept, the win, or nothing),
     // and `shown`, what the screen needs to show that end. Should the game end before the roll
@@ -94,11 +99,10 @@ public:
 
     std::string path;
     pugi::xml_node globalRoot;
-    Template bttnInv;
     Ref<GameObject> conteinerDrop;
+    // The main view's grid, on `conteinerDrop`.
+    Ref<InventoryView> view;
     WindowsSelling windowsSilling;
-    // Shown by the main view while it has no cards.
-    Ref<GameObject> emptyState;
     // A message window for the player, with its text label.
     Ref<GameObject> messageWindow;
     Ref<Text> messageText;
@@ -111,16 +115,20 @@ protected:
 private:
     enum class FileState { Missing, Ready, Unreadable };
 
+    // Reads the file into `globalRoot`, and remembers how that went.
     FileState Reload();
+    // Commit, on the file as this operation read it (`justRead`) or read again.
+    Outcome Commit(PlayerChange& change, bool justRead);
+    FileState ReadInventoryFile();
     FileState Recover(const std::string& text, const std::string& why);
     void Sell(float factor);
     pugi::xml_node FindDrop(int idSaveItems) const;
-    void RefreshEmptyState();
     // The steps after the journal, each stated as its result so that they can run again.
-    Outcome ApplyToFiles(const PlayerChange& change);
+    // `justRead`: the file was read by this operation and has not been written since.
+    Outcome ApplyToFiles(const PlayerChange& change, bool justRead = false);
     // Ends a roll the last run left under way with the outcome it recorded.
     void FinishRoll(const PlayerChange& roll);
-    bool ApplyToInventory(const PlayerChange& change);
+    bool ApplyToInventory(const PlayerChange& change, bool justRead);
     std::string WriteQuietly(const pugi::xml_node& root);
     void RefreshWallet();
     Journal& journal();
@@ -128,6 +136,7 @@ private:
     Ref<GameObject> sillingBttnDrop;
     Ref<Items> item;
     pugi::xml_document document_;
+    FileState lastRead_ = FileState::Missing;
     std::optional<Journal> journal_;
     // The record of the roll under way, rewritten should a later change of it fail.
     std::optional<PlayerChange> openRoll_;

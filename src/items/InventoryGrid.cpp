@@ -4,7 +4,7 @@
 
 #include "items/Drop.h"
 #include "items/Inventory.h"
-#include "items/InventoryXml.h"
+#include "items/InventoryQuery.h"
 #include "items/Items.h"
 #include "items/RarityMark.h"
 #include "platform/Scene.h"
@@ -14,9 +14,8 @@
 #include "ui/NumberText.h"
 
 namespace cr {
-namespace {
 
-void ShowSkin(GameObject& copy, const Items& catalogue, int idItems, int idSaveItems) {
+void ShowOwnedSkin(GameObject& copy, const Items& catalogue, int idItems, int idSaveItems) {
     const ItemsParanetrs& skin = catalogue.item[static_cast<std::size_t>(idItems)];
     auto* drop = copy.GetComponent<Drop>();
     ShowRarityMark(copy, skin.color);
@@ -32,31 +31,29 @@ void ShowSkin(GameObject& copy, const Items& catalogue, int idItems, int idSaveI
     if (drop->textPricent) drop->textPricent->SetText(MoneyText(skin.itemsPricent));
 }
 
-}  // namespace
-
-int FillInventoryGrid(Inventory& store, const Template& card, GameObject& grid) {
+std::vector<OwnedSkin> LoadOwnedSkins(Inventory& store) {
     store.Load();
     const Items* catalogue = store.catalogue();
-    if (!store.globalRoot || !catalogue) return 0;
-    int n = 0, skipped = 0;
-    for (pugi::xml_node entry : store.globalRoot.children("InventoryDrop")) {
-        auto idItems = DropNumber(entry.attribute("idItems"));
-        auto idSaveItems = DropNumber(entry.attribute("id"));
-        if (!idItems || !idSaveItems || !catalogue->Contains(*idItems)) {
-            ++skipped;
-            continue;
-        }
+    if (!store.globalRoot || !catalogue) return {};
+    int skipped = 0;
+    std::vector<OwnedSkin> skins = ReadOwnedSkins(store.globalRoot, *catalogue, skipped);
+    if (skipped > 0)
+        store.services().log.Warning("inventory: " + std::to_string(skipped) + " entries of " +
+                                     store.path +
+                                     " name no skin of the catalogue and are not shown");
+    return skins;
+}
+
+int FillInventoryGrid(Inventory& store, const Template& card, GameObject& grid) {
+    int n = 0;
+    for (const OwnedSkin& skin : LoadOwnedSkins(store)) {
         GameObject& copy = grid.scene().Instantiate(card, grid);
         // Named by saved id, so scripts and tests can pick one card out of many.
-        copy.SetName(card.name + "_" + std::to_string(*idSaveItems));
-        ShowSkin(copy, *catalogue, *idItems, *idSaveItems);
+        copy.SetName(card.name + "_" + std::to_string(skin.idSaveItems));
+        ShowOwnedSkin(copy, *store.catalogue(), skin.idItems, skin.idSaveItems);
         if (++n % kInventoryGridColumns == 0)
             grid.rect().sizeDelta = {0, grid.rect().sizeDelta.y + kInventoryGridRowHeight};
     }
-    if (skipped > 0)
-        grid.scene().services().log.Warning("inventory: " + std::to_string(skipped) +
-                                            " entries of " + store.path +
-                                            " name no skin of the catalogue and are not shown");
     return n;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <vector>
+
+#include "items/InventoryQuery.h"
+
 namespace cr {
 
 class GameObject;
 class Inventory;
+class Items;
 struct Template;
 
 // Every grid of owned skins grows by one row of this height for every three cards.
@@ -18,5 +23,13 @@ constexpr float kInventoryGridRowHeight = 230;
 // skin of the catalogue (or whose ids do not read) get no card. Cards already in the grid stay.
 // Returns the number of cards made.
 int FillInventoryGrid(Inventory& store, const Template& card, GameObject& grid);
+
+// Reads the store's file: its entries that name a skin of the catalogue, in file order. The
+// others are left out and logged.
+std::vector<OwnedSkin> LoadOwnedSkins(Inventory& store);
+
+// Shows one owned skin on `card` (made from such a template): ids, picture, name, price, the
+// rarity's colour and mark.
+void ShowOwnedSkin(GameObject& card, const Items& catalogue, int idItems, int idSaveItems);
 
 }  // namespace cr

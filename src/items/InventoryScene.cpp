@@ -6,6 +6,8 @@
 #include "items/InvActiv.h"
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
+#include "items/InventoryTools.h"
+#include "items/InventoryView.h"
 #include "items/PrizeFrame.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Scene.h"
@@ -24,20 +26,6 @@ constexpr float kGridGap = kInventoryGridRowHeight - kDropCardSize.y;
 constexpr float kSellingHeight = 1040, kDoubledSaleHeight = 140;
 // What ChildDestroy shrinks the grid back to: room for the first row.
 constexpr float kGridStartHeight = ChildDestroy::kContentHeight;
-
-Text& TwoLanguageLabel(GameObject& parent, const char* name, const char* ru, const char* en,
-                       float size, Color color = ui::kText, bool bold = false) {
-    Text& text = ui::Label(parent, name, en, size, TextAlign::Center, color, bold);
-    text.gameObject().AddComponent<Language>(ru, en);
-    return text;
-}
-
-Button& TwoLanguageButton(GameObject& parent, const char* name, const char* ru, const char* en,
-                          ui::ButtonStyle style) {
-    Button& button = ui::MakeButton(parent, name, en, style);
-    button.Label()->gameObject().AddComponent<Language>(ru, en);
-    return button;
-}
 
 void Place(GameObject& object, float top, Vec2 size) {
     object.rect().Place({0.5f, 1}, {0, -top}, size, {0.5f, 1});
@@ -58,11 +46,15 @@ GameObject& BuildGrid(GameObject& section, Inventory& inventory) {
     layout.paddingTop = kGridGap;
     scroll.content = grid;
 
+    auto& view = grid.AddComponent<InventoryView>();
+    view.store = inventory;
+    view.scroll = scroll;
+    view.card = {"Drop", [&view](GameObject& card) {
+                     Drop& drop = BuildDropCard(card, true);
+                     card.GetComponent<Button>()->AddListener([&view, &drop] { view.Tap(drop); });
+                 }};
     inventory.conteinerDrop = grid;
-    inventory.bttnInv = {"Drop", [](GameObject& card) {
-                             Drop& drop = BuildDropCard(card);
-                             card.GetComponent<Button>()->AddListener([&drop] { drop.Sell(); });
-                         }};
+    inventory.view = view;
     section.AddComponent<InvActiv>()._inventory = inventory;
     section.AddComponent<ChildDestroy>();
     return grid;
@@ -71,6 +63,8 @@ GameObject& BuildGrid(GameObject& section, Inventory& inventory) {
 void BuildEmptyState(GameObject& section, Inventory& inventory) {
     GameObject& empty = section.AddChild("Empty");
     empty.rect().sizeDelta = {840, 560};
+    // Centred on the whole section: the tools above the grid are hidden while it shows.
+    empty.rect().anchoredPosition = {0, kInventoryToolsHeight / 2};
     empty.AddComponent<Image>(ui::kPanel, ui::kPanelRadius);
     GameObject& icon = empty.AddChild("Icon");
     Place(icon, 60, {160, 160});
@@ -85,7 +79,7 @@ void BuildEmptyState(GameObject& section, Inventory& inventory) {
               .gameObject(),
           350, {720, 180});
     empty.SetActive(false);
-    inventory.emptyState = empty;
+    inventory.view->emptyState = empty;
 }
 
 Button& BuildSellingWindow(GameObject& modals, Inventory& inventory) {
@@ -159,6 +153,8 @@ InventorySection BuildInventorySection(GameObject& camera, MenuShell& shell) {
     GameObject& section = *shell.sections[MenuShell::kInventory];
     built.grid = &BuildGrid(section, inventory);
     BuildEmptyState(section, inventory);
+    section.GetComponent<InvActiv>()->tools =
+        BuildInventoryTools(section, *shell.modals, *inventory.view);
     built.sellX2 = &BuildSellingWindow(*shell.modals, inventory);
     built.sellingWindow = inventory.windowsSilling.windows.get();
     built.messageWindow = &BuildMessageWindow(*shell.modals, inventory);

@@ -1,7 +1,6 @@
 #include "items/InventoryXml.h"
 
 #include <charconv>
-#include <sstream>
 
 #include "platform/store/Prefs.h"
 
@@ -9,6 +8,13 @@ namespace cr {
 namespace {
 
 constexpr std::string_view kDropTag = "<InventoryDrop";
+
+struct StringWriter final : pugi::xml_writer {
+    void write(const void* data, std::size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+    std::string text;
+};
 
 void AppendDrop(pugi::xml_node root, int id, int idItems) {
     pugi::xml_node drop = root.append_child("InventoryDrop");
@@ -34,12 +40,9 @@ bool ReadLoneTag(std::string_view tag, int& id, int& idItems) {
 }  // namespace
 
 std::string InventoryText(const pugi::xml_node& root) {
-    pugi::xml_document document;
-    document.append_copy(root);
-    std::ostringstream out;
-    document.save(out, "  ", pugi::format_indent | pugi::format_no_declaration,
-                  pugi::encoding_utf8);
-    std::string text = std::move(out).str();
+    StringWriter out;
+    root.print(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::string text = std::move(out.text);
     // The file has always ended right after the closing tag.
     if (text.ends_with('\n')) text.pop_back();
     return text;

@@ -140,6 +140,41 @@ TEST_F(InventoryStoreTest, ASaleWhoseWriteFailsPaysNothingAndKeepsTheCard) {
     EXPECT_FALSE(inventory->SaveInventory(drop.first_child()));
 }
 
+// Three of five sold together: one operation of the journal, the other two entries byte for
+// byte as they were, the sum paid once.
+TEST_F(InventoryStoreTest, ABulkSaleTakesItsSkinsInOneOperationAndPaysTheirSum) {
+    for (int idItems : {1, 12, 3, 5, 12}) Keep(idItems);
+    const int sequence = services->prefs().GetInt(Journal::kSequenceKey);
+    EXPECT_EQ(inventory->SellMany({3, 6, 4, 6}), Inventory::Outcome::Done)
+        << "an id named twice is sold once";
+    EXPECT_EQ(FileText(),
+              "<root>\n  <InventoryDrop id=\"2\" idItems=\"1\" />\n"
+              "  <InventoryDrop id=\"5\" idItems=\"5\" />\n</root>");
+    EXPECT_FLOAT_EQ(coins->CoinsLoad(), 100 + 0.75f + 4 + 0.75f);
+    EXPECT_EQ(services->prefs().GetInt(Journal::kSequenceKey), sequence + 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "journal.dat")) << "settled";
+}
+
+TEST_F(InventoryStoreTest, ASaleKeepsOnlyTheOtherSkinsOfTheFile) {
+    WriteFile(file(),
+              "<root><note /><InventoryDrop id=\"2\" idItems=\"3\" /><!-- x -->"
+              "<InventoryDrop id=\"x\" idItems=\"3\" /><InventoryDrop id=\"3\" idItems=\"12\" />"
+              "</root>");
+    EXPECT_EQ(inventory->SellMany({3}), Inventory::Outcome::Done);
+    EXPECT_EQ(FileText(),
+              "<root>\n  <InventoryDrop id=\"2\" idItems=\"3\" />\n"
+              "  <InventoryDrop id=\"x\" idItems=\"3\" />\n</root>");
+}
+
+TEST_F(InventoryStoreTest, ABulkSaleWithASkinNoLongerThereSellsNothing) {
+    for (int idItems : {1, 12, 3}) Keep(idItems);
+    const std::string before = FileText();
+    EXPECT_EQ(inventory->SellMany({2, 99}), Inventory::Outcome::NotSaved);
+    EXPECT_EQ(inventory->SellMany({}), Inventory::Outcome::NotSaved);
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(coins->CoinsLoad(), 100);
+}
+
 // A damaged file is kept aside byte for byte; what still reads becomes the inventory.
 TEST_F(InventoryStoreTest, ADamagedFileIsKeptAsideAndItsWellFormedSkinsAreSaved) {
     struct Row {

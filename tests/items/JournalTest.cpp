@@ -93,6 +93,12 @@ std::vector<int> FirstIds(Device& device, std::size_t n) {
     return ids;
 }
 
+void BulkSale(Device& device) {
+    auto ids = FirstIds(device, 3);
+    if (ids.size() < 3) return;  // the file could not be read
+    device.inventory->SellMany(ids);
+}
+
 void Contract(Device& device) {
     auto spent = FirstIds(device, 3);
     if (spent.size() < 3) return;  // the file could not be read
@@ -139,6 +145,7 @@ struct Case {
     Operation run;
 };
 const Case kOperations[] = {{"sale", Sale},
+                            {"bulk sale", BulkSale},
                             {"contract", Contract},
                             {"craft", Craft},
                             {"case roll", [](Device& d) { CaseRoll(d); }},

@@ -98,14 +98,6 @@ std::string Misfit(const Text& text, const std::string& content, Fonts& fonts) {
     return out.str();
 }
 
-// Clipped with the larger text and left to the inventory's own layout, which is being reworked:
-// on an item card (the inventory's, the contract's picker) a long skin name takes three lines of
-// the card's two-line band. Listed here, not hidden: the run prints them.
-bool KnownInventoryCardMisfit(const std::string& misfit) {
-    return misfit.find("/Drop_") != std::string::npos &&
-           misfit.find("/Body \"") != std::string::npos;
-}
-
 struct Run {
     bool russian;
     bool largeText;
@@ -192,11 +184,6 @@ TEST_P(TextFitTest, EveryTextOfEverySectionFitsItsBox) {
     click("/Canvas/Center/Profile/LuckButton");
     check();
 
-    std::erase_if(misfits, [](const std::string& misfit) {
-        if (!KnownInventoryCardMisfit(misfit)) return false;
-        std::cout << "known, left to the inventory: " << misfit << "\n";
-        return true;
-    });
     std::ostringstream all;
     for (const auto& misfit : misfits) all << "\n  " << misfit;
     EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts clipped:" << all.str();
