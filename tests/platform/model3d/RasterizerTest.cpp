@@ -2,6 +2,8 @@
 // the order, faces turned away are skipped, and the skin shader paints only the finish.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/model3d/Material.h"
@@ -59,6 +61,39 @@ TEST(RasterizerTest, TheNearFaceHidesTheFarOneInEitherOrder) {
         EXPECT_NE(beside, nearColor);
         EXPECT_NE(beside, 0u);
     }
+}
+
+// Clearing touches only what was drawn since the last clear: the next frame must still find
+// every pixel and depth as if the whole picture had been cleared.
+TEST(RasterizerTest, AClearAfterADrawLeavesNothingOfItForTheNextFrame) {
+    Mesh large, small, behind;
+    AddSquare(large, 0.5f, 2.0f, MeshSurface::Metal);
+    AddSquare(small, 0, 0.3f, MeshSurface::Dark);
+    AddSquare(behind, -0.5f, 0.3f, MeshSurface::Dark);
+    RenderTarget target;
+    target.Resize(64, 64);
+    target.Clear(0);
+    MeshRasterizer rasterizer;
+    rasterizer.Draw(target, StraightOn(), large, glm::mat4(1), {});
+    ASSERT_NE(target.At(4, 4), 0u);
+    target.Clear(0);
+    // The far square passes the depth test where the large near one stood.
+    rasterizer.Draw(target, StraightOn(), behind, glm::mat4(1), {});
+    EXPECT_NE(target.At(32, 32), 0u);
+    EXPECT_EQ(target.At(4, 4), 0u);
+    target.Clear(0);
+    rasterizer.Draw(target, StraightOn(), small, glm::mat4(1), {});
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (std::abs(x - 32) > 8 || std::abs(y - 32) > 8) {
+                ASSERT_EQ(target.At(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+    // Another colour reaches the whole picture, drawn or not.
+    target.Clear(0xFF102030u);
+    EXPECT_EQ(target.At(0, 0), 0xFF102030u);
+    EXPECT_EQ(target.At(63, 63), 0xFF102030u);
 }
 
 TEST(RasterizerTest, AFaceTurnedAwayIsNotDrawn) {
