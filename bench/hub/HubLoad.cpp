@@ -58,6 +58,9 @@ struct Settings {
     std::vector<int> broadcastSizes{1000};
     int stormLogins = 1000;
     double stormRate = 5000;
+    // A step whose reply p99 goes beyond this ends the rate list (0: every rate is tried): past
+    // saturation each further step only piles up a backlog the server must work off.
+    double giveUpMs = 0;
     // Client addresses 127.0.0.2 onwards: enough that no address goes beyond the hub's burst
     // of negotiations per address (100) when 20,000 join at once.
     int sources = 250;
@@ -281,7 +284,9 @@ asio::awaitable<void> Client(Run& run, int index) {
             }
             next += std::chrono::microseconds(interval);
         }
-        timer.expires_at(next);
+        // A new rate is seen within a quarter second, however long this client's interval was:
+        // at 10,000 clients and 1,000 updates/s it is ten seconds.
+        timer.expires_at(std::min(next, Clock::now() + 250ms));
         co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     }
     co_await c->ws.async_close(websocket::close_code::normal,
@@ -506,6 +511,8 @@ public:
                 latencies.empty() ? 0 : latencies.back(), run_.skipped - skipped, Sum(percent),
                 EachGroup(run_.watched, "cpu", percent, 0, "%").c_str());
             std::fflush(stdout);
+            if (run_.settings.giveUpMs > 0 && Percentile(latencies, 0.99) > run_.settings.giveUpMs)
+                break;
         }
         SetRate(0);
     }
@@ -622,6 +629,9 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", run.settings.seconds, "Measured time per rate")
         ->capture_default_str();
     app.add_option("--rates", rates, "Updates per second to step through, comma separated")
+        ->capture_default_str();
+    app.add_option("--give-up-ms", run.settings.giveUpMs,
+                   "End the rate list after a step with a reply p99 beyond this (0: never)")
         ->capture_default_str();
     app.add_option("--broadcast-sizes", sizes, "Receivers of each chat line, comma separated")
         ->capture_default_str();

@@ -44,8 +44,8 @@ LAYOUTS = {
 }
 IDLE_CLIENTS = 9500
 CLIENTS = 9000
-RATES = [1000, 2500, 5000, 7500, 10000, 12500, 15000, 20000, 25000]
-SHOWN_RATES = [2500, 5000, 10000, 20000]
+RATES = [500, 1000, 1500, 2000, 2500, 3000, 4000, 5000, 7500, 10000, 15000, 20000]
+SHOWN_RATES = [1000, 2000, 3000, 5000]
 SIZES = [1000, 5000, 9000]
 # HAProxy: two descriptors a connection within the 20,000 a process may hold.
 LB_MAXCONN = 9900
@@ -99,7 +99,7 @@ class Stack:
         self.state = tempfile.mkdtemp(prefix=f"stack-{kind}-", dir=args.work)
         self.database = re.sub(r"\W", "_", f"{kind}_{run_name}_{os.getpid()}").lower()
         self.nodes, self.node_ports, self.logs = [], [], []
-        self.redis_pid = self.postmaster = self.haproxy_pid = None
+        self.redis = self.postmaster = self.haproxy_pid = None
 
     def start(self):
         a = self.args
@@ -180,10 +180,17 @@ class Stack:
             _end(self.haproxy_pid)
         for node in self.nodes:
             node.terminate()
-        for node in self.nodes:
-            node.wait(10)
-        self.redis.terminate()
-        self.redis.wait(10)
+        for n, node in enumerate(self.nodes, 1):
+            # A node writes the updates it has queued before it ends.
+            try:
+                node.wait(120)
+            except subprocess.TimeoutExpired:
+                print(f"  node {n} did not stop in 2 minutes; killed", file=sys.stderr)
+                node.kill()
+                node.wait()
+        if self.redis:
+            self.redis.terminate()
+            self.redis.wait()
         subprocess.run(["dropdb", "-h", "127.0.0.1", "-p", str(self.args.pg_port), "-U",
                         "caseroll", self.database], check=False)
         subprocess.run(["bash", self.args.postgres, "stop", self.args.pgdata], check=False)
@@ -274,6 +281,8 @@ def load(args, port, stack, mode, *options):
         err.seek(0)
         stdout, stderr = out.read(), err.read()
     results = [parse(line) for line in stdout.splitlines() if line.startswith("result ")]
+    for line in stdout.splitlines():
+        print(f"  {stack.kind}: {line}", file=sys.stderr, flush=True)
     if child.returncode != 0 or not results:
         print(f"  {mode} run failed: {stderr.strip()[-400:]}", file=sys.stderr)
     print(f"  {stack.kind} {mode}: most connections per node {most}", file=sys.stderr,
@@ -301,7 +310,7 @@ def one_run(args, layout, kind, run_name):
         out["kb_lb"] = float(i.get("kb_lb", 0))
         out["fresh"] = float(i["fresh_login_ms"])
     rates = measure(args, layout, kind, run_name, "rates", "--clients", CLIENTS, "--seconds", 4,
-                    "--rates", ",".join(map(str, RATES)))
+                    "--rates", ",".join(map(str, RATES)), "--give-up-ms", 1000)
     best = 0
     for r in rates:
         target, achieved, p99 = float(r["target"]), float(r["achieved"]), float(r["p99_ms"])
@@ -432,6 +441,7 @@ def main():
             print_table(layout_name, medians, args.runs)
             sys.stdout.flush()
     finally:
+        subprocess.run(["bash", args.postgres, "stop", args.pgdata], check=False)
         shutil.rmtree(args.pgdata, ignore_errors=True)
 
 
