@@ -119,6 +119,9 @@ struct Run {
     unsigned short port = 0;
     std::atomic<int> ready{0};
     std::atomic<int> failed{0};
+    // Joins whose negotiation and upgrade both named a node, and those where the two differed.
+    std::atomic<int> named{0};
+    std::atomic<int> crossed{0};
     std::atomic<bool> stop{false};
     // Time between one client's updates; 0: send none.
     std::atomic<int> intervalUs{0};
@@ -132,6 +135,7 @@ struct Run {
 };
 
 const std::string kSeparator(1, '\x1e');
+constexpr std::string_view kServedBy = "X-Served-By";
 
 struct Connection {
     explicit Connection(asio::any_io_executor executor) : ws(executor) {}
@@ -193,9 +197,16 @@ asio::awaitable<std::unique_ptr<Connection>> Join(Run& run, int index, const cha
     if (ec || !std::regex_search(body, token, std::regex("\"connectionToken\":\"([0-9a-f.]+)\""))) {
         co_return failure = "negotiate", nullptr;
     }
-    co_await c->ws.async_handshake("127.0.0.1", "/hub?id=" + token[1].str(),
+    websocket::response_type upgraded;
+    co_await c->ws.async_handshake(upgraded, "127.0.0.1", "/hub?id=" + token[1].str(),
                                    asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return failure = "upgrade", nullptr;
+    // A balancer that names the node it chose (X-Served-By) shows the connection token at work.
+    auto negotiatedOn = response[kServedBy];
+    if (!negotiatedOn.empty()) {
+        ++run.named;
+        if (negotiatedOn != upgraded[kServedBy]) ++run.crossed;
+    }
     c->ws.text(true);
     co_await Send(*c, R"({"protocol":"json","version":1})" + kSeparator);
     if (!co_await ReadUntil(*c, "{}")) co_return failure = "handshake", nullptr;
@@ -484,9 +495,10 @@ public:
         for (double& kb : each) kb /= std::max(1, connected);
         std::printf(
             "result mode=idle clients=%d failed=%d connect_s=%.1f rss_before_kb=%.0f "
-            "rss_after_kb=%.0f kb_per_connection=%.2f fresh_login_ms=%.1f%s\n",
+            "rss_after_kb=%.0f kb_per_connection=%.2f fresh_login_ms=%.1f named=%d "
+            "opened_elsewhere=%d%s\n",
             connected, run_.failed.load(), seconds, Sum(before), Sum(after), Sum(each), fresh,
-            EachGroup(run_.watched, "kb", each, 2).c_str());
+            run_.named.load(), run_.crossed.load(), EachGroup(run_.watched, "kb", each, 2).c_str());
     }
 
     void Rates() {

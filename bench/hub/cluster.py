@@ -12,7 +12,8 @@ Pinning (the bench owns cores 0-3 and 14, only while it holds the hub bench lock
                       and the balancer cost (HAProxy gets a core of its own, as it would its own
                       machine);
            "1 core each": the single node on core 0, the three nodes on cores 0, 1 and 2
-                      with HAProxy moved to core 14 next to the store: what scaling out buys.
+                      with HAProxy moved to core 3 next to the generator (the store's core is
+                      the one that saturates first): what scaling out buys.
 Descriptors: the hard limit here is 20,000 a process, and HAProxy takes two for each
 connection (client and node side), so the cluster holds at most ~9,900 players behind one
 HAProxy on this machine; both runs use the same 9,000 clients (9,500 for the idle count).
@@ -22,9 +23,11 @@ so a run holds the lock for about a minute.
 import argparse
 import base64
 import fcntl
+import math
 import os
 import re
 import shutil
+import signal
 import socket
 import statistics
 import subprocess
@@ -40,13 +43,15 @@ LOAD_CORES = "3"
 STORE_CORES = "14"
 LAYOUTS = {
     "2 cores": {"single": ["0,1"], "cluster": ["0,1"] * 3, "lb": "2", "threads": 2},
-    "1 core each": {"single": ["0"], "cluster": ["0", "1", "2"], "lb": STORE_CORES, "threads": 1},
+    "1 core each": {"single": ["0"], "cluster": ["0", "1", "2"], "lb": LOAD_CORES, "threads": 1},
 }
 IDLE_CLIENTS = 9500
 CLIENTS = 9000
 RATES = [500, 1000, 1500, 2000, 2500, 3000, 4000, 5000, 7500, 10000, 15000, 20000]
-SHOWN_RATES = [1000, 2000, 3000, 5000]
+SHOWN_RATES = [1000, 1500, 2000, 2500, 3000]
 SIZES = [1000, 5000, 9000]
+# A rate step with a reply p99 beyond this ends the rate list: the server is saturated.
+GIVE_UP_MS = 1000
 # HAProxy: two descriptors a connection within the 20,000 a process may hold.
 LB_MAXCONN = 9900
 LB_DESCRIPTORS = 20000
@@ -249,6 +254,9 @@ backend nodes
     balance leastconn
     option httpchk GET /healthz
     http-check expect status 200
+    # Which node answered: the generator counts upgrades that reach another node than their
+    # negotiation, each opened with the signed connection token alone.
+    http-response set-header X-Served-By %s
 {servers}
 """
 
@@ -274,9 +282,14 @@ def load(args, port, stack, mode, *options):
     with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
         child = subprocess.Popen(command, stdout=out, stderr=err, text=True)
         most = [0] * len(stack.nodes)
-        while child.poll() is None:
-            most = [max(a, b) for a, b in zip(most, stack.node_connections())]
-            time.sleep(0.5)
+        try:
+            while child.poll() is None:
+                most = [max(a, b) for a, b in zip(most, stack.node_connections())]
+                time.sleep(0.5)
+        finally:
+            if child.poll() is None:
+                child.kill()
+                child.wait()
         out.seek(0)
         err.seek(0)
         stdout, stderr = out.read(), err.read()
@@ -306,11 +319,14 @@ def one_run(args, layout, kind, run_name):
     if idle:
         i = idle[0]
         out["held"] = int(i["clients"])
-        out["kb_hub"] = float(i.get("kb_hub", 0))
-        out["kb_lb"] = float(i.get("kb_lb", 0))
+        for group in ("hub", "lb"):
+            if f"kb_{group}" in i:
+                out[f"kb_{group}"] = float(i[f"kb_{group}"])
         out["fresh"] = float(i["fresh_login_ms"])
+        if int(i.get("named", 0)):
+            out["elsewhere"] = 100 * int(i["opened_elsewhere"]) / int(i["named"])
     rates = measure(args, layout, kind, run_name, "rates", "--clients", CLIENTS, "--seconds", 4,
-                    "--rates", ",".join(map(str, RATES)), "--give-up-ms", 1000)
+                    "--rates", ",".join(map(str, RATES)), "--give-up-ms", GIVE_UP_MS)
     best = 0
     for r in rates:
         target, achieved, p99 = float(r["target"]), float(r["achieved"]), float(r["p99_ms"])
@@ -321,6 +337,7 @@ def one_run(args, layout, kind, run_name):
         if p99 <= 50 and achieved >= 0.95 * target:
             best = max(best, achieved)
     out["best"] = best
+    given_up(out)
     for b in measure(args, layout, kind, run_name, "broadcast", "--clients", max(SIZES),
                      "--broadcast-sizes", ",".join(map(str, SIZES))):
         n = min(SIZES, key=lambda size: abs(size - int(b["receivers"])))
@@ -330,11 +347,20 @@ def one_run(args, layout, kind, run_name):
     return out
 
 
+def given_up(out):
+    """Rates a run left out after a step beyond GIVE_UP_MS count as beyond it too."""
+    reached = [rate for rate in RATES if f"p99@{rate}" in out]
+    for rate in RATES:
+        if reached and rate > max(reached):
+            out[f"p99@{rate}"] = math.inf
+
+
 def print_table(layout_name, medians, runs):
     rows = [(f"connections held (of {IDLE_CLIENTS:,})", "held", "{:,.0f}"),
             ("  hub KB each (all nodes)", "kb_hub", "{:.2f}"),
             ("  HAProxy KB each", "kb_lb", "{:.2f}"),
             ("  fresh login then (ms)", "fresh", "{:.0f}"),
+            ("  opened on another node than negotiated (%)", "elsewhere", "{:.0f}"),
             (f"highest UpdateInfo/s with p99 <= 50 ms ({CLIENTS:,} clients)", "best", "{:,.0f}")]
     for rate in SHOWN_RATES:
         rows += [(f"UpdateInfo p99 at {rate:,}/s (ms)", f"p99@{rate}", "{:.1f}"),
@@ -355,6 +381,8 @@ def print_table(layout_name, medians, runs):
     def cell(m, key, fmt):
         if fmt is None:
             return " / ".join("-" if v is None else f"{v:,.0f}" for v in parts(m, key))
+        if m.get(key) == math.inf:
+            return f"> {GIVE_UP_MS:,}"
         return "-" if key not in m else fmt.format(m[key])
 
     def ratio(one, three, key, fmt):
@@ -364,7 +392,9 @@ def print_table(layout_name, medians, runs):
             a, b = parts(three, key)[which], parts(one, key)[which]
         else:
             a, b = three.get(key), one.get(key)
-        return f"{a / b:.2f}" if a is not None and b else "-"
+        if a is None or not b or math.inf in (a, b):
+            return "-"
+        return f"{a / b:.2f}"
 
     one, three = medians["single"], medians["cluster"]
     cores = LAYOUTS[layout_name]
@@ -402,6 +432,8 @@ def main():
     args = p.parse_args()
     if args.quick:
         quick_settings()
+    # Stopped, it stops what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     # The driver mostly waits; it stays off the cores it measures on.
     os.sched_setaffinity(0, range(4, 12))
     build = os.path.abspath(args.build)
