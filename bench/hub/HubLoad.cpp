@@ -23,6 +23,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -477,7 +478,7 @@ public:
                 std::this_thread::sleep_for(1ms);
                 continue;
             }
-            asio::co_spawn(io_, Client(run_, started_++), asio::detached);
+            asio::co_spawn(Strand(), Client(run_, started_++), asio::detached);
         }
         while (run_.ready + run_.failed - base < target) std::this_thread::sleep_for(20ms);
         return std::chrono::duration<double>(Clock::now() - start).count();
@@ -540,7 +541,7 @@ public:
                 run_.broadcastReceived = 0;
                 run_.broadcastLatency.Take();
                 auto cpu = PerGroup(run_.watched, CpuMs);
-                asio::co_spawn(io_, Chat(run_, 1000000 + size * 10 + line), asio::detached);
+                asio::co_spawn(Strand(), Chat(run_, 1000000 + size * 10 + line), asio::detached);
                 auto deadline = Clock::now() + 20s;
                 // Every receiver, and the sender its own copy.
                 while (run_.broadcastReceived < run_.ready + 1 && Clock::now() < deadline) {
@@ -569,7 +570,7 @@ public:
         std::this_thread::sleep_for(2s);
         auto calm = run_.updateLatency.Take();
         for (int i = 0; i < run_.settings.stormLogins; ++i) {
-            asio::co_spawn(io_, Login(run_, 2000000 + i), asio::detached);
+            asio::co_spawn(Strand(), Login(run_, 2000000 + i), asio::detached);
         }
         auto start = Clock::now();
         std::vector<double> logins;
@@ -593,13 +594,17 @@ public:
     }
 
 private:
+    // One per client: its reader and its sender share the connection, and run on two load
+    // threads otherwise.
+    asio::strand<asio::io_context::executor_type> Strand() { return asio::make_strand(io_); }
+
     void SetRate(double rate) {
         run_.intervalUs = rate > 0 ? static_cast<int>(1e6 * run_.ready / rate) : 0;
     }
 
     double FreshLogin() {
         auto before = run_.loginLatency.Take();
-        asio::co_spawn(io_, Login(run_, 3000000), asio::detached);
+        asio::co_spawn(Strand(), Login(run_, 3000000), asio::detached);
         for (int i = 0; i < 500; ++i) {
             std::this_thread::sleep_for(10ms);
             auto done = run_.loginLatency.Take();
