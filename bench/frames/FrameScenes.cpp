@@ -276,22 +276,53 @@ SceneResult MiniGames(const SceneOptions&) {
     return r;
 }
 
-// A mini-game opened from its card (the frame that opens it is the event), then its list
-// scrolled.
-SceneResult MiniGameScreen(const std::string& game_, const std::string& screen) {
+// Presses the first `n` cards of a list, as a player marking skins does.
+void PressCards(ScrollRect& list, int n) {
+    for (auto& card : list.content->children()) {
+        if (n-- <= 0) break;
+        if (auto* button = card.GetComponent<Button>()) button->Click();
+    }
+}
+
+// A mini-game opened from its card (the frame that opens it is the event), a few of its skins
+// marked, then its list scrolled. `open` shows the list once the screen is open; `shot` names
+// the pictures of the list's top and of where the scrolling left it.
+SceneResult MiniGameScreen(const SceneOptions& options, const std::string& game_,
+                           const std::string& screen, const std::string& shot, int marks = 0,
+                           const std::function<void(Game&)>& open = {}) {
     Game game(kSkins);
     OpenMiniGames(game);
     game.Click("Canvas/Center/MiniGames/" + game_ + "/Play");
     SceneResult r;
     r.eventMs = game.Frame();
+    if (open) {
+        open(game);
+        r.eventMs = game.Frame();
+    }
     game.Frames(10);
-    game.TimeFrames(900, r.framesMs, Scroller(game.ScrollOf("Canvas/Center/" + screen)));
+    ScrollRect& list = game.ScrollOf("Canvas/Center/" + screen);
+    PressCards(list, marks);
+    game.Frames(10);
+    game.Shot(options, shot + "-top");
+    game.TimeFrames(900, r.framesMs, Scroller(list));
+    game.Shot(options, shot + "-scrolled");
     return r;
 }
 
+// The craft's picker of skins, shown by choosing the first target.
+SceneResult CraftPicker(const SceneOptions& options) {
+    return MiniGameScreen(options, "Craft", "MiniGamesCraft/PanelCrafting", "craft-picker", 6,
+                          [](Game& game) {
+                              auto& targets = game.Find(
+                                  "Canvas/Center/MiniGamesCraft/ItemsCraft/Targets/"
+                                  "Content");
+                              targets.children().begin()->GetComponent<Button>()->Click();
+                          });
+}
+
 // The bet screen's list scrolled, then the wheel turning, bet after bet.
-SceneResult RouletteScene(const SceneOptions&) {
-    SceneResult r = MiniGameScreen("Roulette", "MiniGamesRoulette");
+SceneResult RouletteScene(const SceneOptions& options) {
+    SceneResult r = MiniGameScreen(options, "Roulette", "MiniGamesRoulette", "roulette", 2);
     Game game(kSkins);
     OpenMiniGames(game);
     game.Click("Canvas/Center/MiniGames/Roulette/Play");
@@ -322,7 +353,8 @@ const std::vector<std::string>& SceneNames() {
                                                 "inventory-open", "inventory-scroll",
                                                 "inventory-sale", "inventory-refresh",
                                                 "minigames",      "contracts",
-                                                "craft",          "roulette"};
+                                                "craft",          "craft-picker",
+                                                "roulette"};
     return names;
 }
 
@@ -338,8 +370,14 @@ SceneResult RunScene(const std::string& name, const SceneOptions& options) {
         {"inventory-refresh", InventoryRefresh},
         {"minigames", MiniGames},
         {"contracts",
-         [](const SceneOptions&) { return MiniGameScreen("Contracts", "MiniGamesContracts"); }},
-        {"craft", [](const SceneOptions&) { return MiniGameScreen("Craft", "MiniGamesCraft"); }},
+         [](const SceneOptions& o) {
+             return MiniGameScreen(o, "Contracts", "MiniGamesContracts", "contracts", 3);
+         }},
+        {"craft",
+         [](const SceneOptions& o) {
+             return MiniGameScreen(o, "Craft", "MiniGamesCraft", "craft");
+         }},
+        {"craft-picker", CraftPicker},
         {"roulette", RouletteScene},
     };
     auto it = scenes.find(name);
