@@ -146,6 +146,7 @@ void SdlFrontend::Render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_->EndFrame();
     shapes_->EndFrame();
+    sprites_->EndFrame();
 }
 
 void SdlFrontend::Draw() {

@@ -29,8 +29,9 @@ bool ReadRect(const nlohmann::json& j, SDL_Rect& r) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log)
-    : renderer_(renderer), artDir_(std::move(artDir)), log_(log) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log,
+                         long pixelBudget)
+    : renderer_(renderer), artDir_(std::move(artDir)), log_(log), pixelBudget_(pixelBudget) {}
 
 SpriteCache::~SpriteCache() {
     for (auto& [name, d] : decoding_) SDL_FreeSurface(d.get().surface);
@@ -81,12 +82,16 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
 
 void SpriteCache::Add(const std::string& name, SDL_Surface* surface) {
     Sprite sprite;
+    sprite.lastUsed = frame_;
     if (surface) {
         sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         sprite.width = surface->w;
         sprite.height = surface->h;
         SDL_FreeSurface(surface);
-        if (sprite.texture) SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+        if (sprite.texture) {
+            SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+            heldPixels_ += static_cast<long>(sprite.width) * sprite.height;
+        }
     }
     sprites_.emplace(name, sprite);
 }
@@ -97,7 +102,24 @@ const SpriteCache::Sprite* SpriteCache::Get(const std::string& name) {
         Add(name, LoadSurface(name));
         it = sprites_.find(name);
     }
+    it->second.lastUsed = frame_;
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SpriteCache::EndFrame() {
+    // A scan per picture let go: a few hundred entries at most, and only past the budget.
+    while (heldPixels_ > pixelBudget_) {
+        auto oldest = sprites_.end();
+        for (auto it = sprites_.begin(); it != sprites_.end(); ++it)
+            if (it->second.texture && it->second.lastUsed < frame_ &&
+                (oldest == sprites_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == sprites_.end()) break;  // all of them are on screen
+        heldPixels_ -= static_cast<long>(oldest->second.width) * oldest->second.height;
+        SDL_DestroyTexture(oldest->second.texture);
+        sprites_.erase(oldest);
+    }
+    ++frame_;
 }
 
 void SpriteCache::TakeDecoded() {

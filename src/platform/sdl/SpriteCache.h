@@ -8,18 +8,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/CacheTools.h"
+
 namespace cr {
 
 class Log;
 
-// Pictures of the art folder, loaded once: sprite "skins/x" is <art>/skins/x.png. A picture that
-// is missing or damaged reads as absent, so the caller draws a stand-in; the first one is logged
-// as a warning, the rest only in the debug log.
+// Pictures of the art folder, loaded when first drawn: sprite "skins/x" is <art>/skins/x.png. A
+// picture that is missing or damaged reads as absent, so the caller draws a stand-in; the first
+// one is logged as a warning, the rest only in the debug log. Once the pictures held pass the
+// budget, those drawn longest ago are let go (and loaded again should they be drawn again), but
+// never one drawn in the current frame: a long list scrolled through keeps no more than the
+// budget and what is on screen.
 class SpriteCache {
 public:
     struct Sprite {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        long lastUsed = 0;  // the frame that last drew it, or that decoded it ahead
     };
     // A sprite sheet for inline text sprites, kept as pixels to copy into text pictures.
     struct Sheet {
@@ -27,7 +33,8 @@ public:
         std::vector<SDL_Rect> cells;
     };
 
-    SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log);
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log,
+                long pixelBudget = kCachePixelBudget);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -45,6 +52,10 @@ public:
     // The sheet of <sprite="Name" index=N> tags: "" is the smiley sheet, "Status" is
     // sheets/status. Null when missing.
     const Sheet* GetSheet(const std::string& sheetName);
+    // Ends a frame: lets go of the pictures drawn longest ago while those held pass the budget.
+    void EndFrame();
+    // The pixels of the pictures held.
+    long heldPixels() const { return heldPixels_; }
 
 private:
     // A picture read from its file, or why it could not be; safe on any thread.
@@ -70,6 +81,9 @@ private:
     std::unordered_map<std::string, Sheet> sheets_;
     std::unordered_map<std::string, std::future<Decoded>> decoding_;
     bool reportedMissing_ = false;
+    long pixelBudget_;
+    long heldPixels_ = 0;
+    long frame_ = 0;
 };
 
 }  // namespace cr

@@ -108,6 +108,7 @@ protected:
         drawer->Draw(scene);
         texts->EndFrame();
         shapes->EndFrame();
+        sprites->EndFrame();
         SDL_RenderFlush(renderer);
     }
     // The pixel at a canvas point (y up).
