@@ -52,6 +52,11 @@ void SceneRenderer::Draw(Scene& scene) {
     tints_.clear();
     SceneWalk::Run(scene, *this, canvas);
     finding_ = false;
+    // Pictures shown for the first time are decoded side by side, not one after another as
+    // they are drawn: a screen that opens on a grid of new pictures is ready sooner.
+    for (auto& [order, sprite] : unseen_)
+        if (order >= firstShown_) sprites_.DecodeSoon(sprite);
+    unseen_.clear();
     aheadBusy_ = false;
     hidden_ = std::max(0L, firstShown_ - 1);
     entered_ = 0;
@@ -114,6 +119,8 @@ bool SceneRenderer::Enter(const WalkNode& node) {
         tints_.push_back({&node.object, w.button->targetGraphic.get(), w.button});
     if (finding_) {
         if (CoversCanvas(node, w)) firstShown_ = order;
+        if (w.image && !w.image->sprite.empty() && !sprites_.Known(w.image->sprite))
+            unseen_.emplace_back(order, w.image->sprite);
         return true;
     }
     if (order < firstShown_) return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/Painter.h"
@@ -91,6 +93,8 @@ private:
     bool finding_ = false;
     long entered_ = 0;
     long firstShown_ = 0;
+    // Pictures the first walk met that are not loaded yet, with their place in drawing order.
+    std::vector<std::pair<long, std::string>> unseen_;
 };
 
 }  // namespace cr

@@ -65,6 +65,7 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
         decoded = it->second.get();
         decoding_.erase(it);
     } else {
+        ++decodedWhileDrawing_;
         decoded = Decode(path);
     }
     if (!decoded.surface) {
@@ -137,13 +138,21 @@ bool SpriteCache::Prefetch(const std::string& name) {
     TakeDecoded();
     if (Known(name)) return true;
     if (decoding_.size() >= kDecodingAtOnce) return false;
+    StartDecoding(name);
+    return true;
+}
+
+void SpriteCache::DecodeSoon(const std::string& name) {
+    if (!Known(name)) StartDecoding(name);
+}
+
+void SpriteCache::StartDecoding(const std::string& name) {
     auto path = PathOf(name);
     // Get tells why, if it is ever drawn. (SDL keeps an error it sets on a thread of its own
     // making for good, so a missing file is not handed to one.)
     std::error_code ignored;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return true;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return;
     decoding_.emplace(name, std::async(std::launch::async, Decode, std::move(path)));
-    return true;
 }
 
 const SpriteCache::Sheet* SpriteCache::GetSheet(const std::string& sheetName) {

@@ -45,6 +45,9 @@ public:
     // false when enough are being decoded already. Decoded pictures nobody asked for yet are
     // kept as sprites here.
     bool Prefetch(const std::string& name);
+    // Starts decoding the picture of a sprite about to be drawn on another thread, beside any
+    // others being decoded, so that a frame showing many new pictures decodes them side by side.
+    void DecodeSoon(const std::string& name);
     // Whether the sprite has been looked for (found or not) or is being decoded.
     bool Known(const std::string& name) const {
         return sprites_.count(name) > 0 || decoding_.count(name) > 0;
@@ -56,6 +59,8 @@ public:
     void EndFrame();
     // The pixels of the pictures held.
     long heldPixels() const { return heldPixels_; }
+    // Pictures the drawing thread had to decode itself, none being decoded for it yet.
+    long decodedWhileDrawing() const { return decodedWhileDrawing_; }
 
 private:
     // A picture read from its file, or why it could not be; safe on any thread.
@@ -69,6 +74,7 @@ private:
     // The file a sprite name stands for; empty for a name that leaves the art folder.
     std::filesystem::path PathOf(const std::string& name) const;
     SDL_Surface* LoadSurface(const std::string& name);
+    void StartDecoding(const std::string& name);
     void Add(const std::string& name, SDL_Surface* surface);
     void TakeDecoded();
     static std::vector<SDL_Rect> ReadCells(const std::filesystem::path& json, int width, int height,
@@ -84,6 +90,7 @@ private:
     long pixelBudget_;
     long heldPixels_ = 0;
     long frame_ = 0;
+    long decodedWhileDrawing_ = 0;
 };
 
 }  // namespace cr

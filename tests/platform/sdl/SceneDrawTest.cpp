@@ -289,6 +289,25 @@ TEST_F(SceneDrawTest, PicturesOfTheItemsNextToAListsViewAreLoadedAhead) {
     EXPECT_EQ(known(17, kCards), 0) << "but not the whole list";
 }
 
+// A screen that opens on many new pictures has them decoded on other threads side by side,
+// before the frame draws them, rather than one after another in the drawing.
+TEST_F(SceneDrawTest, PicturesShownForTheFirstTimeAreDecodedAheadOfTheirDrawing) {
+    WriteSheet(art, "beneath", {0xFFFF0000});
+    Place(scene.root(), "Beneath", {540, 960}, {80, 80}).AddComponent<Image>("sheets/beneath");
+    Place(scene.root(), "Cover", {540, 960}, {1080, 1920}).AddComponent<Image>(Color{0, 0, 0, 1});
+    for (int i = 0; i < 12; ++i) {
+        WriteSheet(art, "new" + std::to_string(i), {0xFF00FF00});
+        Place(scene.root(), "Picture", {60 + 90.f * static_cast<float>(i), 400}, {80, 80})
+            .AddComponent<Image>()
+            .sprite = "sheets/new" + std::to_string(i);
+    }
+    Draw();
+    EXPECT_EQ(sprites->decodedWhileDrawing(), 0);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_RGB_NEAR(At({60 + 90.f * static_cast<float>(i), 400}), 0, 255, 0);
+    EXPECT_FALSE(sprites->Known("sheets/beneath")) << "nothing is decoded for what is covered";
+}
+
 TEST_F(SceneDrawTest, RoundedShapesOfOneSizeAndColourShareOnePicture) {
     const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}};
     for (int i = 0; i < 3; ++i) {
