@@ -20,6 +20,8 @@ void Roulette::LoadInventory() {
         services().log.Error("roulette: no inventory store, bet list or card");
         return;
     }
+    // A choice made in the list before it was filled again is gone with its card.
+    choiceDrop.reset();
     FillInventoryGrid(*inventory, bttnRoulette, *conteinerDrop);
 }
 

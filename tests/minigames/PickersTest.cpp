@@ -182,6 +182,18 @@ TEST_F(PickersTest, TheRouletteBetsTheChosenSkinNotWhatItsCardShowsLater) {
     Press("/Canvas/Center/MiniGamesRoulette/Choice/Bet");
     EXPECT_EQ(roulette->idSaveItems, 184);
     EXPECT_EQ(roulette->idItems, 182 % 13);
+
+    // A list filled again has forgotten the choice made in it, as its cards went with it.
+    Press("/Canvas/Center/MiniGamesRoulette/Roulette/Header/Back");
+    Press("/Canvas/Center/MiniGamesRoulette/Choice/Colors/ColorRed");
+    Tap(kBets, 3);
+    GameObject& list = Find("/Canvas/Center/MiniGamesRoulette/Choice/ChoiceDrop");
+    list.SetActive(false);
+    list.SetActive(true);
+    Press("/Canvas/Center/MiniGamesRoulette/Choice/Bet");
+    EXPECT_EQ(
+        Find("/Canvas/Center/MiniGamesRoulette/Error/Panel/Text").GetComponent<Text>()->text(),
+        "select an item rates");
 }
 
 }  // namespace
