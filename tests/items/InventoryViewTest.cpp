@@ -11,6 +11,7 @@
 #include "items/DropCard.h"
 #include "items/InventoryScene.h"
 #include "items/InventoryTools.h"
+#include "items/InventoryView.h"
 #include "items/LoadDrop.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -247,6 +248,8 @@ TEST_F(InventoryViewTest, APickerFillsItselfEachTimeItIsShownWithUnmarkedCards) 
         Drop* last = picker.GetChild(3)->GetComponent<Drop>();
         EXPECT_EQ(last->idItems, 4);
         EXPECT_FALSE(last->gameObject().FindChild("True")->activeSelf());
+        InventoryView::SelectCard(last->gameObject(), true);
+        EXPECT_TRUE(last->gameObject().FindChild("True")->activeSelf());
         picker.SetActive(false);
         Frame();
         EXPECT_EQ(picker.childCount(), 0u);
