@@ -109,13 +109,17 @@ const SpriteCache::Sprite* SpriteCache::Get(const std::string& name) {
 
 void SpriteCache::EndFrame() {
     // A scan per picture let go: a few hundred entries at most, and only past the budget.
+    fullOfDrawn_ = false;
     while (heldPixels_ > pixelBudget_) {
         auto oldest = sprites_.end();
         for (auto it = sprites_.begin(); it != sprites_.end(); ++it)
             if (it->second.texture && it->second.lastUsed < frame_ &&
                 (oldest == sprites_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
-        if (oldest == sprites_.end()) break;  // all of them are on screen
+        if (oldest == sprites_.end()) {  // all of them are on screen
+            fullOfDrawn_ = true;
+            break;
+        }
         heldPixels_ -= static_cast<long>(oldest->second.width) * oldest->second.height;
         SDL_DestroyTexture(oldest->second.texture);
         sprites_.erase(oldest);
@@ -137,7 +141,7 @@ void SpriteCache::TakeDecoded() {
 bool SpriteCache::Prefetch(const std::string& name) {
     TakeDecoded();
     if (Known(name)) return true;
-    if (decoding_.size() >= kDecodingAtOnce) return false;
+    if (decoding_.size() >= kDecodingAtOnce || fullOfDrawn_) return false;
     StartDecoding(name);
     return true;
 }

@@ -42,8 +42,9 @@ public:
     // Null when the sprite cannot be shown.
     const Sprite* Get(const std::string& name);
     // Starts decoding the sprite's picture on another thread, so that Get finds it ready;
-    // false when enough are being decoded already. Decoded pictures nobody asked for yet are
-    // kept as sprites here.
+    // false when enough are being decoded already, or when what the last frame drew fills the
+    // budget alone (a picture decoded ahead would only be let go again). Decoded pictures
+    // nobody asked for yet are kept as sprites here.
     bool Prefetch(const std::string& name);
     // Starts decoding the picture of a sprite about to be drawn on another thread, beside any
     // others being decoded, so that a frame showing many new pictures decodes them side by side.
@@ -91,6 +92,7 @@ private:
     long heldPixels_ = 0;
     long frame_ = 0;
     long decodedWhileDrawing_ = 0;
+    bool fullOfDrawn_ = false;  // the last frame's pictures alone passed the budget
 };
 
 }  // namespace cr

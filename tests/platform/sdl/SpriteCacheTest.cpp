@@ -86,5 +86,16 @@ TEST_F(SpriteCacheTest, PicturesDrawnInTheFrameStayWhateverTheBudget) {
     EXPECT_EQ(sprites->heldPixels(), 2 * kPicture);
 }
 
+// Were the pictures on screen to fill the budget alone, a picture decoded ahead would be let go
+// at the end of the next frame and asked for again: nothing is decoded ahead then.
+TEST_F(SpriteCacheTest, NothingIsDecodedAheadWhileThePicturesOnScreenFillTheBudget) {
+    Frame({"a", "b", "c"});
+    EXPECT_FALSE(sprites->Prefetch("skins/d"));
+    EXPECT_FALSE(sprites->Known("skins/d"));
+    Frame({"a"});
+    EXPECT_TRUE(sprites->Prefetch("skins/d"));
+    EXPECT_TRUE(sprites->Known("skins/d"));
+}
+
 }  // namespace
 }  // namespace cr
