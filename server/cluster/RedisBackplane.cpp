@@ -29,15 +29,21 @@ struct ReplyDeleter {
 };
 using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
 
-Reply Command(redisContext& redis, const std::vector<std::string>& words) {
+bool Append(redisContext& redis, const std::vector<std::string>& words) {
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;
     for (const auto& word : words) {
         argv.push_back(word.data());
         lengths.push_back(word.size());
     }
-    return Reply(static_cast<redisReply*>(
-        redisCommandArgv(&redis, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+    return redisAppendCommandArgv(&redis, static_cast<int>(argv.size()), argv.data(),
+                                  lengths.data()) == REDIS_OK;
+}
+
+Reply Command(redisContext& redis, const std::vector<std::string>& words) {
+    void* raw = nullptr;
+    if (!Append(redis, words) || redisGetReply(&redis, &raw) != REDIS_OK) return nullptr;
+    return Reply(static_cast<redisReply*>(raw));
 }
 
 bool Fine(const Reply& reply) {
@@ -155,24 +161,34 @@ std::optional<std::vector<std::string>> RedisBackplane::OnCounter(
         if (counter_) redisSetTimeout(counter_, timeval{0, 300'000});
     }
     std::vector<std::string> replies;
-    for (const auto& words : commands) {
-        Reply reply = counter_ ? Command(*counter_, words) : nullptr;
-        if (!Fine(reply)) {
-            redisFree(counter_);
-            counter_ = nullptr;
-            counterRetry_ = Clock::now() + std::chrono::seconds(1);
-            if (!counterDownLogged_)
-                Log::Error("backplane " + url_ +
-                           ": failed logins counted per node until it is back");
-            counterDownLogged_ = true;
-            return std::nullopt;
-        }
+    bool fine = counter_ != nullptr;
+    // Pipelined: one round trip however many commands.
+    for (std::size_t i = 0; fine && i < commands.size(); ++i) fine = Append(*counter_, commands[i]);
+    for (std::size_t i = 0; fine && i < commands.size(); ++i) {
+        void* raw = nullptr;
+        fine = redisGetReply(counter_, &raw) == REDIS_OK;
+        Reply reply(static_cast<redisReply*>(raw));
+        fine = fine && Fine(reply);
+        if (!fine) break;
         replies.push_back(reply->type == REDIS_REPLY_INTEGER  ? std::to_string(reply->integer)
                           : reply->type == REDIS_REPLY_STRING ? std::string(reply->str, reply->len)
                                                               : "");
     }
+    if (!fine) {
+        // A link with replies still owed cannot be used again.
+        redisFree(counter_);
+        counter_ = nullptr;
+        counterRetry_ = Clock::now() + std::chrono::seconds(1);
+        if (!counterDownLogged_)
+            Log::Error("backplane " + url_ +
+                       ": failed logins and attempts per address counted per node until it is "
+                       "back");
+        counterDownLogged_ = true;
+        return std::nullopt;
+    }
     if (counterDownLogged_)
-        Log::Info("backplane " + url_ + ": failed logins counted across nodes again");
+        Log::Info("backplane " + url_ +
+                  ": failed logins and attempts per address counted across nodes again");
     counterDownLogged_ = false;
     return replies;
 }

@@ -23,7 +23,8 @@ namespace cr::hub {
 // it in Redis, refreshed every second, from which the cluster's count is read. Two threads of
 // its own talk to Redis, so the hub's threads never wait on it. While Redis is away each node
 // delivers to its own connections only; that is logged once, and so is the return.
-// It also keeps the counts that must hold across nodes (failed logins), on a third link.
+// It also keeps the counts that must hold across nodes (failed logins, attempts per address),
+// on a third link.
 class RedisBackplane : public Relay, public SharedCounts {
 public:
     using Deliver = std::function<void(const Json& message)>;

@@ -72,6 +72,12 @@ protected:
         chat["Messages"] = text;
         client.Send("SendMessage", Json::array({chat}));
     }
+    // The reply body of a promo code attempt.
+    static std::string Redeem(unsigned short port) {
+        return RawHttp(port, "POST", "/kestrel/chekpromo.php",
+                       {{"Content-Type", "application/x-www-form-urlencoded"}}, "promo_kod=GUESS")
+            .body;
+    }
     static std::string Line(HubTestClient& client) {
         return client.Expect("GetMessage")[0]["Messages"].get<std::string>();
     }
@@ -162,6 +168,29 @@ TEST_F(ClusterTest, FailedLoginsOnEveryNodeCountTogether) {
     onA.Expect("ErrorAuthorization");
 }
 
+// An address gets its attempts once, however the load balancer spreads them over the nodes:
+// promo codes 20 at once, negotiations 100.
+TEST_F(ClusterTest, TheAttemptsOfAnAddressOnEveryNodeCountTogether) {
+    const std::string refused = "слишком много попыток";
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(Redeem(i < 12 ? hub_->Port() : nodeB_->Port()).find(refused), std::string::npos)
+            << "attempt " << i;
+    }
+    EXPECT_NE(Redeem(nodeB_->Port()).find(refused), std::string::npos);
+    EXPECT_NE(Redeem(hub_->Port()).find(refused), std::string::npos);
+
+    auto negotiate = [](unsigned short port) {
+        return RawHttp(port, "POST", "/hub/negotiate?negotiateVersion=1").status;
+    };
+    // The fixture's three connections negotiated already.
+    int allowed = 0;
+    for (int i = 0; i < 200; ++i)
+        allowed += negotiate(i % 2 ? hub_->Port() : nodeB_->Port()) == 200;
+    EXPECT_EQ(allowed, 97);
+    EXPECT_EQ(negotiate(hub_->Port()), 429);
+    EXPECT_EQ(negotiate(nodeB_->Port()), 429);
+}
+
 TEST_F(ClusterTest, TheOnlineCountCountsThePlayersOfEveryNode) {
     int online = 0;
     for (int i = 0; i < 50 && online != 3; ++i) {
@@ -182,9 +211,11 @@ TEST_F(ClusterTest, ARedisOutageDeliversOnEachNodeAloneAndRecoversWhenRedisRetur
     EXPECT_EQ(Line(*anna_), "пока Redis нет");
     EXPECT_EQ(Line(*alex_), "пока Redis нет");
     EXPECT_TRUE(boris_->Quiet(300ms));
-    // Failed logins are counted by each node alone meanwhile; a login still works.
+    // The counts of the cluster are kept by each node alone meanwhile: a login, a negotiation
+    // and a promo code attempt still work.
     HubTestClient guesser(hub_->Port());
     Login(guesser, "alex@example.com");
+    EXPECT_NE(Redeem(nodeB_->Port()).find("промокод не найден"), std::string::npos);
 
     redis_->Start();
     WaitHealthy(true);
