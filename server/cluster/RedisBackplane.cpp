@@ -58,6 +58,39 @@ std::string RandomNodeId() {
     return text;
 }
 
+// redis://HOST:PORT; throws std::invalid_argument for anything else.
+void ParseUrl(const std::string& url, std::string& host, int& port) {
+    const std::string scheme = "redis://";
+    std::string rest = url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : "";
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    const auto colon = rest.rfind(':');
+    host = rest.substr(0, colon);
+    port = 6379;
+    if (colon != std::string::npos) {
+        const std::string digits = rest.substr(colon + 1);
+        port = digits.empty() || digits.size() > 5 ||
+                       !std::all_of(digits.begin(), digits.end(), ::isdigit)
+                   ? 0
+                   : std::stoi(digits);
+    }
+    if (host.empty() || port <= 0 || port > 65535 ||
+        host.find_first_of("/@?") != std::string::npos) {
+        throw std::invalid_argument("unsupported backplane \"" + url +
+                                    "\" (expected redis://HOST:PORT)");
+    }
+}
+
+redisContext* ConnectTo(const std::string& host, int port, std::string& why) {
+    redisContext* redis = redisConnectWithTimeout(host.c_str(), port, timeval{1, 0});
+    if (!redis || redis->err) {
+        why = redis ? redis->errstr : "out of memory";
+        redisFree(redis);
+        return nullptr;
+    }
+    redisEnableKeepAlive(redis);
+    return redis;
+}
+
 std::int64_t UnixMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -71,23 +104,7 @@ RedisBackplane::RedisBackplane(const std::string& url, Deliver deliver, LocalUse
       node_(RandomNodeId()),
       deliver_(std::move(deliver)),
       localUsers_(std::move(localUsers)) {
-    const std::string scheme = "redis://";
-    std::string rest = url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : "";
-    if (!rest.empty() && rest.back() == '/') rest.pop_back();
-    const auto colon = rest.rfind(':');
-    host_ = rest.substr(0, colon);
-    port_ = 6379;
-    if (colon != std::string::npos) {
-        const std::string port = rest.substr(colon + 1);
-        port_ = port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)
-                    ? 0
-                    : std::stoi(port);
-    }
-    if (host_.empty() || port_ <= 0 || port_ > 65535 ||
-        host_.find_first_of("/@?") != std::string::npos) {
-        throw std::invalid_argument("unsupported backplane \"" + url +
-                                    "\" (expected redis://HOST:PORT)");
-    }
+    ParseUrl(url, host_, port_);
     publisherThread_ = std::thread([this] { RunPublisher(); });
     subscriberThread_ = std::thread([this] { RunSubscriber(); });
 }
@@ -122,14 +139,24 @@ std::optional<int> RedisBackplane::OnlineUsers() const {
 }
 
 redisContext* RedisBackplane::Connect(std::string& why) const {
-    redisContext* redis = redisConnectWithTimeout(host_.c_str(), port_, timeval{1, 0});
-    if (!redis || redis->err) {
-        why = redis ? redis->errstr : "out of memory";
-        redisFree(redis);
-        return nullptr;
+    return ConnectTo(host_, port_, why);
+}
+
+std::optional<int> RedisBackplane::PublishOnce(const std::string& url, const Json& message,
+                                               std::string& why) {
+    std::string host;
+    int port = 0;
+    ParseUrl(url, host, port);
+    std::unique_ptr<redisContext, decltype(&redisFree)> redis(ConnectTo(host, port, why),
+                                                              redisFree);
+    if (!redis) return std::nullopt;
+    redisSetTimeout(redis.get(), timeval{2, 0});
+    Reply reply = Command(*redis, {"PUBLISH", kChannel, RandomNodeId() + " " + message.dump()});
+    if (!Fine(reply) || reply->type != REDIS_REPLY_INTEGER) {
+        why = redis->err ? redis->errstr : "refused";
+        return std::nullopt;
     }
-    redisEnableKeepAlive(redis);
-    return redis;
+    return static_cast<int>(reply->integer);
 }
 
 void RedisBackplane::SetLink(std::atomic<bool>& link, bool up, const std::string& why) {

@@ -37,6 +37,12 @@ public:
     RedisBackplane(const RedisBackplane&) = delete;
     RedisBackplane& operator=(const RedisBackplane&) = delete;
 
+    // Publishes one message to every node from outside them (an operator command): how many
+    // nodes heard it, or nothing when Redis cannot be had (why says why). Throws
+    // std::invalid_argument for a url that is not redis://HOST:PORT.
+    static std::optional<int> PublishOnce(const std::string& url, const Json& message,
+                                          std::string& why);
+
     void Publish(const Json& message) override;
     std::optional<int> OnlineUsers() const override;
     // Whether both links to Redis are up now.

@@ -6,6 +6,7 @@
 
 #include "HubFixture.h"
 #include "RedisServer.h"
+#include "app/DisconnectCommand.h"
 #include "app/ModeratorCommand.h"
 #include "online/models/ReplyCodes.h"
 
@@ -144,6 +145,33 @@ TEST_F(ClusterTest, ABanOnOneNodeNotifiesAndSilencesThePlayerOnAnother) {
     EXPECT_NE(boris_->Expect("ErrorSendMessage")[0].get<std::string>().find("заблокированы"),
               std::string::npos);
     EXPECT_TRUE(anna_->Quiet(200ms));
+}
+
+// The operator's command reaches the player's connections on whichever nodes hold them.
+TEST_F(ClusterTest, AForcedDisconnectEndsThePlayersConnectionsOnEveryNode) {
+    HubTestClient borisOnA(hub_->Port());
+    Login(borisOnA, "boris@example.com");
+    auto disconnect = [&](const std::string& redis, const std::string& mail) {
+        std::vector<std::string> args{"disconnect", "--store",  options_.store,    "--redis",
+                                      redis,        "--notice", "Пора обновиться", mail};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        return RunDisconnectCommand(static_cast<int>(argv.size()), argv.data());
+    };
+    ASSERT_EQ(disconnect(redis_->Url(), " Boris@Example.com "), 0);
+    for (auto* client : {boris_.get(), &borisOnA}) {
+        EXPECT_EQ(client->Expect("Disconnect"), Json::array({"Пора обновиться"}));
+        EXPECT_TRUE(client->WaitClosed());
+    }
+    EXPECT_TRUE(anna_->Quiet(200ms));
+    EXPECT_TRUE(alex_->Quiet(0ms));
+    HubTestClient again(nodeB_->Port());
+    Login(again, "boris@example.com");
+
+    EXPECT_EQ(disconnect(redis_->Url(), "nobody@example.com"), 1);
+    redis_->Stop();
+    EXPECT_EQ(disconnect(redis_->Url(), "alex@example.com"), 1) << "Redis is away";
+    EXPECT_EQ(disconnect("http://localhost", "alex@example.com"), 1);
 }
 
 // Five wrong passwords lock an account, wherever the load balancer sends each guess.
