@@ -290,7 +290,7 @@ SceneResult MiniGameScreen(const std::string& game_, const std::string& screen) 
 }
 
 // The bet screen's list scrolled, then the wheel turning, bet after bet.
-SceneResult RouletteScene(const SceneOptions&) {
+SceneResult RouletteScene(const SceneOptions& options) {
     SceneResult r = MiniGameScreen("Roulette", "MiniGamesRoulette");
     Game game(kSkins);
     OpenMiniGames(game);
@@ -306,8 +306,10 @@ SceneResult RouletteScene(const SceneOptions&) {
         game.Click(choice + "Bet");
         game.Frames(5);
         game.Click(wheel + "Spin");
-        for (int i = 0; i < 1200 && !game.Find(wheel + "Again").activeSelf(); ++i)
+        for (int i = 0; i < 1200 && !game.Find(wheel + "Again").activeSelf(); ++i) {
             r.framesMs.push_back(game.Frame());
+            if (bet == 0 && i == 60) game.Shot(options, "wheel");
+        }
         game.Click(wheel + "Again");
         game.Frames(10);
     }
