@@ -28,13 +28,6 @@ std::vector<Badge> UserFactory::BadgeList(BadgeKind kind, const std::vector<int>
     return list;
 }
 
-bool UserFactory::IsOpen(int accountId, BadgeKind kind, int badgeId) const {
-    const auto* badge = badges_.Find(kind, badgeId);
-    if (!badge) return false;
-    return badge->requirement == Requirements::DefaultNull ||
-           Contains(store_.UnlockedBadges(accountId, kind), badgeId);
-}
-
 User UserFactory::Build(const AccountRow& account, const std::string& credential,
                         const std::string& connectionId) const {
     Unlocked unlocked{store_.UnlockedBadges(account.id, BadgeKind::Pin),
