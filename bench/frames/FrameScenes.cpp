@@ -134,10 +134,13 @@ std::function<void()> Scroller(ScrollRect& scroll) {
 const char* const kInventoryButton = "Canvas/BottomBar/InventoryButton";
 const char* const kCasesButton = "Canvas/BottomBar/CasesButton";
 
-// The inventory of 10,000 skins shown; returns how long the frame that showed it took.
+// The inventory of 10,000 skins shown; returns how long the press and the frame that showed it
+// took.
 double OpenInventory(Game& game) {
+    const auto pressed = Clock::now();
     game.Click(kInventoryButton);
-    return game.Frame();
+    game.Frame();
+    return MsSince(pressed);
 }
 
 SceneResult Start(const SceneOptions& options) {
@@ -221,7 +224,8 @@ SceneResult InventoryScroll(const SceneOptions&) {
     return r;
 }
 
-// Twenty sales of the card at the top of the grid: the frame that sells, and the two after it.
+// Twenty sales of the card at the top of the grid: the press with the frame that shows it, and
+// the two frames after it.
 SceneResult InventorySale(const SceneOptions&) {
     Game game(kSkins);
     game.Load();
@@ -238,9 +242,11 @@ SceneResult InventorySale(const SceneOptions&) {
         if (!card || !card->GetComponent<Button>()->Click())
             throw std::runtime_error("no card to sell");
         game.Frames(10);
+        const auto pressed = Clock::now();
         game.Click("Canvas/Modals/SellingWindow/Panel/Sell");
-        double worst = 0;
-        for (int k = 0; k < 3; ++k) worst = std::max(worst, game.Frame());
+        game.Frame();
+        double worst = MsSince(pressed);
+        for (int k = 0; k < 2; ++k) worst = std::max(worst, game.Frame());
         r.framesMs.push_back(worst);
         game.Frames(5);
     }
@@ -337,8 +343,10 @@ SceneResult RouletteScene(const SceneOptions& options) {
         game.Click(choice + "Bet");
         game.Frames(5);
         game.Click(wheel + "Spin");
-        for (int i = 0; i < 1200 && !game.Find(wheel + "Again").activeSelf(); ++i)
+        for (int i = 0; i < 1200 && !game.Find(wheel + "Again").activeSelf(); ++i) {
             r.framesMs.push_back(game.Frame());
+            if (bet == 0 && i == 60) game.Shot(options, "wheel");
+        }
         game.Click(wheel + "Again");
         game.Frames(10);
     }
