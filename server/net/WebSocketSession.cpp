@@ -229,8 +229,8 @@ asio::awaitable<void> WebSocketSession<Stream>::InvokeCommitted(const Hub::Metho
             asio::use_awaitable);
     }
     ++committing_;
-    // The finish comes from the store's thread: back onto this connection's strand. Commits
-    // finish in the order they were asked for, and so do their answers.
+    // The finish comes from the store's thread: back onto this connection's strand. Each store
+    // worker finishes in the order it was asked, and so do its answers.
     auto finish = [self = this->shared_from_this(),
                    invocationId = message.invocationId](std::function<void()> answer) {
         auto strand = self->ws_.get_executor();
