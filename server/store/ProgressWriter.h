@@ -26,7 +26,7 @@ public:
 
     // badgesToOpen runs on the writer's thread, inside each batch.
     ProgressWriter(Store& store, Store::BadgesToOpen badgesToOpen, std::size_t maxBatch = 4096,
-                   std::chrono::microseconds gather = std::chrono::milliseconds(2));
+                   std::chrono::microseconds gather = std::chrono::milliseconds(5));
     // Commits what is queued, then stops.
     ~ProgressWriter();
     ProgressWriter(const ProgressWriter&) = delete;
