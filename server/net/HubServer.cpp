@@ -60,6 +60,7 @@ struct HubServer::Impl {
           io(options.networkThreads),
           workers(static_cast<std::size_t>(std::max(1, options.accountWorkers))),
           acceptor(io),
+          watchdogs(io, options.limits),
           proxies(options.trustedProxies) {
         routes.Add("POST", "/hub/negotiate",
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
@@ -100,6 +101,7 @@ struct HubServer::Impl {
     asio::thread_pool workers;
     std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
+    Watchdogs watchdogs;
     AddressList proxies;
     Negotiations negotiations;
     HttpRoutes routes;
@@ -193,7 +195,7 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
                     beast::get_lowest_layer(stream).expires_never();
                     auto session = std::make_shared<WebSocketSession<Stream>>(
                         std::move(stream), std::move(*connectionId), client,
-                        SessionContext{hub, options.limits, workers});
+                        SessionContext{hub, options.limits, workers, watchdogs});
                     auto executor = session->get_executor();
                     asio::co_spawn(
                         executor,
@@ -250,6 +252,7 @@ unsigned short HubServer::Listen(const std::string& host, unsigned short port) {
 
 void HubServer::Start() {
     asio::co_spawn(impl_->io, impl_->Accept(), LogFault);
+    impl_->watchdogs.Start();
     for (int i = 0; i < std::max(1, impl_->options.networkThreads); ++i) {
         impl_->threads.emplace_back([this] { impl_->io.run(); });
     }
