@@ -193,14 +193,13 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
                 auto connectionId = ConnectionFor(view);
                 if (connectionId) {
                     beast::get_lowest_layer(stream).expires_never();
-                    auto session = std::make_shared<WebSocketSession<Stream>>(
-                        std::move(stream), std::move(*connectionId), client,
+                    using Session = WebSocketSession<decltype(WebSocketLayer(stream))>;
+                    auto session = std::make_shared<Session>(
+                        WebSocketLayer(stream), std::move(*connectionId), client,
                         SessionContext{hub, options.limits, workers, watchdogs});
                     auto executor = session->get_executor();
-                    asio::co_spawn(
-                        executor,
-                        WebSocketSession<Stream>::Run(std::move(session), std::move(request)),
-                        LogFault);
+                    asio::co_spawn(executor, Session::Run(std::move(session), std::move(request)),
+                                   LogFault);
                     co_return;
                 }
                 Log::Info("websocket from " + client + " refused: no live negotiation");

@@ -19,6 +19,14 @@ namespace {
 
 namespace websocket = beast::websocket;
 
+// The socket under the connection's layers.
+asio::ip::tcp::socket& Socket(asio::ip::tcp::socket& socket) {
+    return socket;
+}
+asio::ip::tcp::socket& Socket(beast::tcp_stream& stream) {
+    return stream.socket();
+}
+
 std::string Seconds(std::chrono::milliseconds time) {
     auto tenths = time.count() / 100;
     return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
@@ -72,7 +80,7 @@ asio::awaitable<void> WebSocketSession<Stream>::Serve(Request upgrade) {
 
     ended_ = true;
     beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    Socket(beast::get_lowest_layer(ws_)).close(ignored);
     context_.hub.Online().Remove(this);
 }
 
@@ -373,8 +381,8 @@ void WebSocketSession<Stream>::Drop(const std::string& why) {
     ended_ = true;
     closing_ = true;
     beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    Socket(beast::get_lowest_layer(ws_)).shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    Socket(beast::get_lowest_layer(ws_)).close(ignored);
 }
 
 template <class Stream>
@@ -407,7 +415,7 @@ void WebSocketSession<Stream>::Note(const std::string& what) const {
     Log::Info("connection " + connectionId_ + ": " + what);
 }
 
-template class WebSocketSession<beast::tcp_stream>;
+template class WebSocketSession<asio::ip::tcp::socket>;
 template class WebSocketSession<TlsStream>;
 
 }  // namespace cr::hub

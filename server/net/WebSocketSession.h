@@ -42,7 +42,7 @@ struct SessionContext {
 // up to a limit, and are answered in order); sends from any thread go through its strand into a
 // bounded queue with one write in flight. At each tick of the server's watchdogs it sends pings
 // and drops a client that stays silent, never shakes hands or cannot keep up.
-// Stream is the connection under the WebSocket: plain TCP, or TLS over it.
+// Stream is the connection under the WebSocket: the bare TCP socket, or TLS over a TCP stream.
 template <class Stream>
 class WebSocketSession : public HubClient,
                          public Watched,
@@ -123,7 +123,17 @@ private:
 };
 
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-extern template class WebSocketSession<beast::tcp_stream>;
+extern template class WebSocketSession<asio::ip::tcp::socket>;
 extern template class WebSocketSession<TlsStream>;
+
+// What a connection's WebSocket runs on once the upgrade request is read. Plain TCP gives up its
+// beast stream for the bare socket: the stream's timers served the HTTP part only, and would
+// stay with the connection for its life.
+inline asio::ip::tcp::socket WebSocketLayer(beast::tcp_stream& stream) {
+    return stream.release_socket();
+}
+inline TlsStream WebSocketLayer(TlsStream& stream) {
+    return std::move(stream);
+}
 
 }  // namespace cr::hub
