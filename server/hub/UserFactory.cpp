@@ -29,13 +29,6 @@ std::vector<Badge> UserFactory::BadgeList(BadgeKind kind, const std::vector<int>
     return list;
 }
 
-bool UserFactory::IsOpen(int accountId, BadgeKind kind, int badgeId) const {
-    const auto* badge = badges_.Find(kind, badgeId);
-    if (!badge) return false;
-    return badge->requirement == Requirements::DefaultNull ||
-           Contains(store_.UnlockedBadges(accountId, kind), badgeId);
-}
-
 UserFactory::Unlocked UserFactory::UnlockedOf(int accountId) const {
     return {store_.UnlockedBadges(accountId, BadgeKind::Pin),
             store_.UnlockedBadges(accountId, BadgeKind::Stripe)};

@@ -51,8 +51,6 @@ public:
         return Badge{badge.id, open, badge.requirement, badge.quantity};
     }
     int DefaultBadge(BadgeKind kind) const { return badges_.DefaultBadge(kind); }
-    // Whether the badge is open for the account: open from the start, or unlocked.
-    bool IsOpen(int accountId, BadgeKind kind, int badgeId) const;
 
 private:
     Unlocked UnlockedOf(int accountId) const;

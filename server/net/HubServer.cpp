@@ -28,6 +28,9 @@ namespace {
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+// Enough for the promo codes' store calls and the shared counts while a node is busy.
+constexpr std::size_t kHttpWorkers = 2;
+
 // Ends a detached coroutine quietly, but never silently: a fault is one line of the log.
 void LogFault(std::exception_ptr fault) {
     if (!fault) return;
@@ -59,6 +62,7 @@ struct HubServer::Impl {
           options(options_),
           io(options.networkThreads),
           workers(static_cast<std::size_t>(std::max(1, options.accountWorkers))),
+          httpWorkers(kHttpWorkers),
           acceptor(io),
           watchdogs(io, options.limits),
           proxies(options.trustedProxies) {
@@ -66,6 +70,7 @@ struct HubServer::Impl {
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
         if (!options.tlsCertificate.empty() || !options.tlsKey.empty()) LoadTls();
         if (!options.clusterSecret.empty()) negotiations.SetClusterSecret(options.clusterSecret);
+        if (options.sharedCounts) negotiations.ShareRate(options.sharedCounts, options.sharedKey);
     }
 
     void LoadTls() {
@@ -91,6 +96,9 @@ struct HubServer::Impl {
     asio::awaitable<void> Serve(Stream stream, std::string remote);
     // The connection id the upgrade may open, or nothing when its token is not live.
     std::optional<std::string> ConnectionFor(const HttpRequest& request);
+    // Runs the route on the HTTP workers, off the network threads.
+    static asio::awaitable<HttpReply> HandleOnWorker(const HttpRoutes* routes,
+                                                     const HttpRequest* request);
     // The address the request stands for: the peer's, or the client's behind a trusted proxy.
     template <class Request>
     std::string ClientAddress(const Request& request, const std::string& peer) const;
@@ -99,6 +107,7 @@ struct HubServer::Impl {
     Options options;
     asio::io_context io;
     asio::thread_pool workers;
+    asio::thread_pool httpWorkers;
     std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
     Watchdogs watchdogs;
@@ -117,6 +126,11 @@ std::string HubServer::Impl::ClientAddress(const Request& request, const std::st
         forwarded.append(field->value());
     }
     return ClientBehind(proxies, peer, forwarded);
+}
+
+asio::awaitable<HttpReply> HubServer::Impl::HandleOnWorker(const HttpRoutes* routes,
+                                                           const HttpRequest* request) {
+    co_return routes->Handle(*request);
 }
 
 asio::awaitable<void> HubServer::Impl::Accept() {
@@ -206,7 +220,8 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
                 reply.body = "No Connection with that ID";
             }
         } else {
-            reply = routes.Handle(view);
+            reply = co_await asio::co_spawn(httpWorkers, HandleOnWorker(&routes, &view),
+                                            asio::use_awaitable);
         }
         bool keepAlive = request.keep_alive() && !beast::websocket::is_upgrade(request);
         Metrics::Node().HttpReply(reply.status);
@@ -263,6 +278,7 @@ void HubServer::Stop() {
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     impl_->workers.join();
+    impl_->httpWorkers.join();
     // Writes still committing answer into the stopped loop, never into a destroyed one.
     impl_->hub.Settle();
     beast::error_code ignored;

@@ -39,7 +39,8 @@ class Player {
             .build();
         this.closed = new Promise((resolve) => this.connection.onclose(resolve));
         for (const method of ["SuccessfulRegistration", "SuccessfulAuthorization", "GetMessage",
-                              "UserChatBan", "ErrorSendMessage", "UpdateInfo", "LevelUp"]) {
+                              "UserChatBan", "ErrorSendMessage", "UpdateInfo", "LevelUp",
+                              "Disconnect"]) {
             this.calls[method] = [];
             this.connection.on(method, (...args) => this.calls[method].push(args));
         }
@@ -158,6 +159,16 @@ await check("a moderator's ban on node 1 notifies and silences the player on nod
     assert.match(refusal, /заблокированы/);
     await sleep(300);
     assert.ok(!anna.lines().includes("still here?"));
+});
+
+await check("the operator's disconnect ends a player's connection on the node that holds it", async () => {
+    const player = await (await new Player(onNode(2)).start()).register("Kick");
+    execFileSync(env.HUB, ["disconnect", "--store", env.STORE, "--redis", env.REDIS,
+                           "--notice", "come back later", player.mail], { stdio: "ignore" });
+    const [notice] = await player.nth("Disconnect");
+    assert.equal(notice, "come back later");
+    await player.closed;
+    assert.equal(boris.connection.state, "Connected", "another player on node 2 was dropped");
 });
 
 await check("a node killed with SIGKILL loses only its own players, who come back", async () => {

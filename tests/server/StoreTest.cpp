@@ -250,7 +250,7 @@ protected:
     }
 
     void Add(ProgressWriter& writer) {
-        Store::ProgressRequest request{id_, {.counters = {}, .xp = 10}, 0, 0};
+        Store::ProgressRequest request{id_, {.counters = {}, .xp = 10}, 0, 0, std::nullopt};
         writer.Add(request, [this](std::optional<Store::ProgressResult> result) {
             if (result) lastXp_ = result->account.xp;
             ++answered_;
