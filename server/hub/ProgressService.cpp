@@ -117,12 +117,11 @@ void ProgressService::Answer(HubClient& client, const HubClient::Login& login,
                         Json::array({UserFactory::MakeBadge<Stripe>(*badge, true).ToJson()}));
         }
     }
-    // Pushed, not listed: an initializer list would copy the whole record.
-    Json arguments = Json::array();
-    arguments.push_back(users_.Record(result.account, login.credential, client.ConnectionId(),
-                                      {result.pins, result.stripes}));
-    arguments.push_back(online_.OnlineUsers());
-    client.Send("UpdateInfo", std::move(arguments));
+    std::string online = ",";
+    AppendCompact(online, online_.OnlineUsers());
+    client.SendWritten(users_.Invocation("UpdateInfo", result.account, login.credential,
+                                         client.ConnectionId(), {result.pins, result.stripes},
+                                         online));
 }
 
 }  // namespace cr::hub

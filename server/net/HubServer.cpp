@@ -64,6 +64,7 @@ struct HubServer::Impl {
           workers(static_cast<std::size_t>(std::max(1, options.accountWorkers))),
           httpWorkers(kHttpWorkers),
           acceptor(io),
+          watchdogs(io, options.limits),
           proxies(options.trustedProxies) {
         routes.Add("POST", "/hub/negotiate",
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
@@ -109,6 +110,7 @@ struct HubServer::Impl {
     asio::thread_pool httpWorkers;
     std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
+    Watchdogs watchdogs;
     AddressList proxies;
     Negotiations negotiations;
     HttpRoutes routes;
@@ -205,14 +207,13 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
                 auto connectionId = ConnectionFor(view);
                 if (connectionId) {
                     beast::get_lowest_layer(stream).expires_never();
-                    auto session = std::make_shared<WebSocketSession<Stream>>(
-                        std::move(stream), std::move(*connectionId), client,
-                        SessionContext{hub, options.limits, workers});
+                    using Session = WebSocketSession<decltype(WebSocketLayer(stream))>;
+                    auto session = std::make_shared<Session>(
+                        WebSocketLayer(stream), std::move(*connectionId), client,
+                        SessionContext{hub, options.limits, workers, watchdogs});
                     auto executor = session->get_executor();
-                    asio::co_spawn(
-                        executor,
-                        WebSocketSession<Stream>::Run(std::move(session), std::move(request)),
-                        LogFault);
+                    asio::co_spawn(executor, Session::Run(std::move(session), std::move(request)),
+                                   LogFault);
                     co_return;
                 }
                 Log::Info("websocket from " + client + " refused: no live negotiation");
@@ -265,6 +266,7 @@ unsigned short HubServer::Listen(const std::string& host, unsigned short port) {
 
 void HubServer::Start() {
     asio::co_spawn(impl_->io, impl_->Accept(), LogFault);
+    impl_->watchdogs.Start();
     for (int i = 0; i < std::max(1, impl_->options.networkThreads); ++i) {
         impl_->threads.emplace_back([this] { impl_->io.run(); });
     }

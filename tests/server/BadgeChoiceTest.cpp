@@ -11,6 +11,7 @@
 #include "badges/BadgeBook.h"
 #include "hub/HubClient.h"
 #include "hub/ProgressService.h"
+#include "signalr/HubProtocol.h"
 #include "store/OpenStore.h"
 
 namespace cr::hub::test {
@@ -24,7 +25,14 @@ public:
         std::lock_guard lock(mutex_);
         if (target == "UpdateInfo") lastUser_ = arguments[0];
     }
-    void SendRecord(SharedRecord) override {}
+    // The record as the connection would write it.
+    void SendRecord(SharedRecord record) override {
+        std::string error;
+        auto message =
+            signalr::ParseMessage(std::string_view(*record).substr(0, record->size() - 1), error);
+        ASSERT_TRUE(message) << error;
+        Send(message->target, message->arguments);
+    }
     void Close(const std::string&) override {}
     const std::string& ConnectionId() const override { return id_; }
     const std::string& RemoteAddress() const override { return id_; }
