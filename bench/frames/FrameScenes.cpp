@@ -134,10 +134,13 @@ std::function<void()> Scroller(ScrollRect& scroll) {
 const char* const kInventoryButton = "Canvas/BottomBar/InventoryButton";
 const char* const kCasesButton = "Canvas/BottomBar/CasesButton";
 
-// The inventory of 10,000 skins shown; returns how long the frame that showed it took.
+// The inventory of 10,000 skins shown; returns how long the press and the frame that showed it
+// took.
 double OpenInventory(Game& game) {
+    const auto pressed = Clock::now();
     game.Click(kInventoryButton);
-    return game.Frame();
+    game.Frame();
+    return MsSince(pressed);
 }
 
 SceneResult Start(const SceneOptions& options) {
@@ -221,7 +224,8 @@ SceneResult InventoryScroll(const SceneOptions&) {
     return r;
 }
 
-// Twenty sales of the card at the top of the grid: the frame that sells, and the two after it.
+// Twenty sales of the card at the top of the grid: the press with the frame that shows it, and
+// the two frames after it.
 SceneResult InventorySale(const SceneOptions&) {
     Game game(kSkins);
     game.Load();
@@ -238,9 +242,11 @@ SceneResult InventorySale(const SceneOptions&) {
         if (!card || !card->GetComponent<Button>()->Click())
             throw std::runtime_error("no card to sell");
         game.Frames(10);
+        const auto pressed = Clock::now();
         game.Click("Canvas/Modals/SellingWindow/Panel/Sell");
-        double worst = 0;
-        for (int k = 0; k < 3; ++k) worst = std::max(worst, game.Frame());
+        game.Frame();
+        double worst = MsSince(pressed);
+        for (int k = 0; k < 2; ++k) worst = std::max(worst, game.Frame());
         r.framesMs.push_back(worst);
         game.Frames(5);
     }
@@ -276,22 +282,53 @@ SceneResult MiniGames(const SceneOptions&) {
     return r;
 }
 
-// A mini-game opened from its card (the frame that opens it is the event), then its list
-// scrolled.
-SceneResult MiniGameScreen(const std::string& game_, const std::string& screen) {
+// Presses the first `n` cards of a list, as a player marking skins does.
+void PressCards(ScrollRect& list, int n) {
+    for (auto& card : list.content->children()) {
+        if (n-- <= 0) break;
+        if (auto* button = card.GetComponent<Button>()) button->Click();
+    }
+}
+
+// A mini-game opened from its card (the frame that opens it is the event), a few of its skins
+// marked, then its list scrolled. `open` shows the list once the screen is open; `shot` names
+// the pictures of the list's top and of where the scrolling left it.
+SceneResult MiniGameScreen(const SceneOptions& options, const std::string& game_,
+                           const std::string& screen, const std::string& shot, int marks = 0,
+                           const std::function<void(Game&)>& open = {}) {
     Game game(kSkins);
     OpenMiniGames(game);
     game.Click("Canvas/Center/MiniGames/" + game_ + "/Play");
     SceneResult r;
     r.eventMs = game.Frame();
+    if (open) {
+        open(game);
+        r.eventMs = game.Frame();
+    }
     game.Frames(10);
-    game.TimeFrames(900, r.framesMs, Scroller(game.ScrollOf("Canvas/Center/" + screen)));
+    ScrollRect& list = game.ScrollOf("Canvas/Center/" + screen);
+    PressCards(list, marks);
+    game.Frames(10);
+    game.Shot(options, shot + "-top");
+    game.TimeFrames(900, r.framesMs, Scroller(list));
+    game.Shot(options, shot + "-scrolled");
     return r;
 }
 
+// The craft's picker of skins, shown by choosing the first target.
+SceneResult CraftPicker(const SceneOptions& options) {
+    return MiniGameScreen(options, "Craft", "MiniGamesCraft/PanelCrafting", "craft-picker", 6,
+                          [](Game& game) {
+                              auto& targets = game.Find(
+                                  "Canvas/Center/MiniGamesCraft/ItemsCraft/Targets/"
+                                  "Content");
+                              targets.children().begin()->GetComponent<Button>()->Click();
+                          });
+}
+
 // The bet screen's list scrolled, then the wheel turning, bet after bet.
-SceneResult RouletteScene(const SceneOptions&) {
-    SceneResult r = MiniGameScreen("Roulette", "MiniGamesRoulette");
+SceneResult RouletteScene(const SceneOptions& options) {
+    SceneResult r = MiniGameScreen(options, "Roulette", "MiniGamesRoulette", "roulette", 2);
     Game game(kSkins);
     OpenMiniGames(game);
     game.Click("Canvas/Center/MiniGames/Roulette/Play");
@@ -306,8 +343,10 @@ SceneResult RouletteScene(const SceneOptions&) {
         game.Click(choice + "Bet");
         game.Frames(5);
         game.Click(wheel + "Spin");
-        for (int i = 0; i < 1200 && !game.Find(wheel + "Again").activeSelf(); ++i)
+        for (int i = 0; i < 1200 && !game.Find(wheel + "Again").activeSelf(); ++i) {
             r.framesMs.push_back(game.Frame());
+            if (bet == 0 && i == 60) game.Shot(options, "wheel");
+        }
         game.Click(wheel + "Again");
         game.Frames(10);
     }
@@ -322,7 +361,8 @@ const std::vector<std::string>& SceneNames() {
                                                 "inventory-open", "inventory-scroll",
                                                 "inventory-sale", "inventory-refresh",
                                                 "minigames",      "contracts",
-                                                "craft",          "roulette"};
+                                                "craft",          "craft-picker",
+                                                "roulette"};
     return names;
 }
 
@@ -338,8 +378,14 @@ SceneResult RunScene(const std::string& name, const SceneOptions& options) {
         {"inventory-refresh", InventoryRefresh},
         {"minigames", MiniGames},
         {"contracts",
-         [](const SceneOptions&) { return MiniGameScreen("Contracts", "MiniGamesContracts"); }},
-        {"craft", [](const SceneOptions&) { return MiniGameScreen("Craft", "MiniGamesCraft"); }},
+         [](const SceneOptions& o) {
+             return MiniGameScreen(o, "Contracts", "MiniGamesContracts", "contracts", 3);
+         }},
+        {"craft",
+         [](const SceneOptions& o) {
+             return MiniGameScreen(o, "Craft", "MiniGamesCraft", "craft");
+         }},
+        {"craft-picker", CraftPicker},
         {"roulette", RouletteScene},
     };
     auto it = scenes.find(name);

@@ -23,7 +23,7 @@ struct SceneOptions {
 
 // The scenes, each run in a fresh process in a window: "start", "menu", "strip-first", "strip",
 // "inventory-open", "inventory-scroll", "inventory-sale", "inventory-refresh", "minigames",
-// "contracts", "craft", "roulette".
+// "contracts", "craft", "craft-picker", "roulette".
 const std::vector<std::string>& SceneNames();
 SceneResult RunScene(const std::string& name, const SceneOptions& options);
 

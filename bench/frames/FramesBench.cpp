@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
     long long since = 0;
     app.add_option("--scene", scenes, "Scenes to run (default: all)");
     app.add_option("--runs", runs, "Runs of each scene, each in a fresh process");
-    app.add_option("--shots", shots, "Folder for the pictures of the menu, strip and inventory");
+    app.add_option(
+        "--shots", shots,
+        "Folder for the pictures of the menu, strip, inventory, wheel and mini-game lists");
     app.add_option("--child", child)->group("");
     app.add_option("--since", since)->group("");
     CLI11_PARSE(app, argc, argv);

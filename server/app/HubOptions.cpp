@@ -67,7 +67,9 @@ std::optional<HubOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         "Operator commands (on the store of --data-dir or --store; the hub may be running):\n"
         "  caseroll-hub rank grant|revoke MAIL moderator|vip|supervip|admin "
         "[--until TIME|--days N]\n"
-        "  caseroll-hub promo add CODE AMOUNT QUANTITY [--days N] | promo list");
+        "  caseroll-hub promo add CODE AMOUNT QUANTITY [--days N] | promo list\n"
+        "  caseroll-hub disconnect --redis URL MAIL [--notice TEXT] (on every node of a "
+        "cluster)");
     app.add_option("--grant-moderator", options.grantModerator,
                    "Give the account with this address the chat moderator rank, then exit "
                    "(repeatable; the hub may be running; same as rank grant MAIL moderator)");

@@ -144,9 +144,10 @@ struct HubService::Parts {
           ads(options.ads, LoadAdMaker(options.adContent)),
           backplane(MakeBackplane(options.redis, online)),
           hub({*store, hasher, *mailer, badges, online, options.settings, backplane.get()}),
-          server(hub, {options.limits, options.networkThreads, options.hashSlots,
-                       options.tlsCertificate, options.tlsKey,
-                       ReadClusterSecret(options.clusterSecretFile), options.trustedProxies}) {}
+          server(hub,
+                 {options.limits, options.networkThreads, options.hashSlots, options.tlsCertificate,
+                  options.tlsKey, ReadClusterSecret(options.clusterSecretFile),
+                  options.trustedProxies, backplane.get(), options.settings.codeKey}) {}
 
     HubOptions options;
     std::unique_ptr<Store> store;
@@ -171,8 +172,8 @@ HubService::HubService(HubOptions options) {
     const HubOptions& o = parts_->options;
     AddTimeRoute(parts_->server.Routes(), o.settings.clock);
     AddHealthRoute(parts_->server.Routes(), *parts_->store, parts_->backplane.get());
-    AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock,
-                  o.settings.codeKey);
+    AddPromoRoute(parts_->server.Routes(), parts_->promoCodes, o.settings.clock, o.settings.codeKey,
+                  {.shared = parts_->backplane.get()});
     AddSkinRoutes(parts_->server.Routes(), o.catalogue, o.skins);
     AddAdRoutes(parts_->server.Routes(), parts_->ads);
     AddMetricsRoute(parts_->server.Routes(),

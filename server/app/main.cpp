@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/DisconnectCommand.h"
 #include "app/HubService.h"
 #include "app/ModeratorCommand.h"
 #include "app/PromoAdmin.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         return cr::hub::RunPromoAdmin(argc - 1, argv + 1);
     if (argc > 1 && std::string_view(argv[1]) == "rank")
         return cr::hub::RunRankCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "disconnect")
+        return cr::hub::RunDisconnectCommand(argc - 1, argv + 1);
     int exitCode = 0;
     auto options = cr::hub::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;

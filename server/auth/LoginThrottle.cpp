@@ -1,7 +1,5 @@
 #include "auth/LoginThrottle.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -17,17 +15,7 @@ void LoginThrottle::Share(SharedCounts* shared, const std::string& name, const s
 }
 
 std::string LoginThrottle::SharedKey(const std::string& key) const {
-    unsigned char hash[16];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(key.data()),
-                       key.size(), reinterpret_cast<const unsigned char*>(sharedKey_.data()),
-                       std::min<std::size_t>(sharedKey_.size(), crypto_generichash_KEYBYTES_MAX));
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text = "caseroll:login:" + sharedName_ + ":";
-    for (unsigned char byte : hash) {
-        text += kHex[byte >> 4];
-        text += kHex[byte & 15];
-    }
-    return text;
+    return SharedCountKey("login:" + sharedName_, sharedKey_, key);
 }
 
 bool LoginThrottle::Allowed(const std::string& key, std::int64_t now) {

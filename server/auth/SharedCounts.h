@@ -19,4 +19,10 @@ public:
     virtual void Clear(const std::string& key) = 0;
 };
 
+// The key a count goes by in the cluster: "caseroll:" and its kind ("login:address"), then a
+// keyed hash of what it counts, so that no account or remote address (personal data) leaves
+// the node in clear. Every node needs the same hashKey.
+std::string SharedCountKey(const std::string& kind, const std::string& hashKey,
+                           const std::string& counted);
+
 }  // namespace cr::hub

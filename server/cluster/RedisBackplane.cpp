@@ -29,15 +29,21 @@ struct ReplyDeleter {
 };
 using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
 
-Reply Command(redisContext& redis, const std::vector<std::string>& words) {
+bool Append(redisContext& redis, const std::vector<std::string>& words) {
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;
     for (const auto& word : words) {
         argv.push_back(word.data());
         lengths.push_back(word.size());
     }
-    return Reply(static_cast<redisReply*>(
-        redisCommandArgv(&redis, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+    return redisAppendCommandArgv(&redis, static_cast<int>(argv.size()), argv.data(),
+                                  lengths.data()) == REDIS_OK;
+}
+
+Reply Command(redisContext& redis, const std::vector<std::string>& words) {
+    void* raw = nullptr;
+    if (!Append(redis, words) || redisGetReply(&redis, &raw) != REDIS_OK) return nullptr;
+    return Reply(static_cast<redisReply*>(raw));
 }
 
 bool Fine(const Reply& reply) {
@@ -50,6 +56,39 @@ std::string RandomNodeId() {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", pick(random));
     return text;
+}
+
+// redis://HOST:PORT; throws std::invalid_argument for anything else.
+void ParseUrl(const std::string& url, std::string& host, int& port) {
+    const std::string scheme = "redis://";
+    std::string rest = url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : "";
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    const auto colon = rest.rfind(':');
+    host = rest.substr(0, colon);
+    port = 6379;
+    if (colon != std::string::npos) {
+        const std::string digits = rest.substr(colon + 1);
+        port = digits.empty() || digits.size() > 5 ||
+                       !std::all_of(digits.begin(), digits.end(), ::isdigit)
+                   ? 0
+                   : std::stoi(digits);
+    }
+    if (host.empty() || port <= 0 || port > 65535 ||
+        host.find_first_of("/@?") != std::string::npos) {
+        throw std::invalid_argument("unsupported backplane \"" + url +
+                                    "\" (expected redis://HOST:PORT)");
+    }
+}
+
+redisContext* ConnectTo(const std::string& host, int port, std::string& why) {
+    redisContext* redis = redisConnectWithTimeout(host.c_str(), port, timeval{1, 0});
+    if (!redis || redis->err) {
+        why = redis ? redis->errstr : "out of memory";
+        redisFree(redis);
+        return nullptr;
+    }
+    redisEnableKeepAlive(redis);
+    return redis;
 }
 
 std::int64_t UnixMillis() {
@@ -65,23 +104,7 @@ RedisBackplane::RedisBackplane(const std::string& url, Deliver deliver, LocalUse
       node_(RandomNodeId()),
       deliver_(std::move(deliver)),
       localUsers_(std::move(localUsers)) {
-    const std::string scheme = "redis://";
-    std::string rest = url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : "";
-    if (!rest.empty() && rest.back() == '/') rest.pop_back();
-    const auto colon = rest.rfind(':');
-    host_ = rest.substr(0, colon);
-    port_ = 6379;
-    if (colon != std::string::npos) {
-        const std::string port = rest.substr(colon + 1);
-        port_ = port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)
-                    ? 0
-                    : std::stoi(port);
-    }
-    if (host_.empty() || port_ <= 0 || port_ > 65535 ||
-        host_.find_first_of("/@?") != std::string::npos) {
-        throw std::invalid_argument("unsupported backplane \"" + url +
-                                    "\" (expected redis://HOST:PORT)");
-    }
+    ParseUrl(url, host_, port_);
     publisherThread_ = std::thread([this] { RunPublisher(); });
     subscriberThread_ = std::thread([this] { RunSubscriber(); });
 }
@@ -116,14 +139,24 @@ std::optional<int> RedisBackplane::OnlineUsers() const {
 }
 
 redisContext* RedisBackplane::Connect(std::string& why) const {
-    redisContext* redis = redisConnectWithTimeout(host_.c_str(), port_, timeval{1, 0});
-    if (!redis || redis->err) {
-        why = redis ? redis->errstr : "out of memory";
-        redisFree(redis);
-        return nullptr;
+    return ConnectTo(host_, port_, why);
+}
+
+std::optional<int> RedisBackplane::PublishOnce(const std::string& url, const Json& message,
+                                               std::string& why) {
+    std::string host;
+    int port = 0;
+    ParseUrl(url, host, port);
+    std::unique_ptr<redisContext, decltype(&redisFree)> redis(ConnectTo(host, port, why),
+                                                              redisFree);
+    if (!redis) return std::nullopt;
+    redisSetTimeout(redis.get(), timeval{2, 0});
+    Reply reply = Command(*redis, {"PUBLISH", kChannel, RandomNodeId() + " " + message.dump()});
+    if (!Fine(reply) || reply->type != REDIS_REPLY_INTEGER) {
+        why = redis->err ? redis->errstr : "refused";
+        return std::nullopt;
     }
-    redisEnableKeepAlive(redis);
-    return redis;
+    return static_cast<int>(reply->integer);
 }
 
 void RedisBackplane::SetLink(std::atomic<bool>& link, bool up, const std::string& why) {
@@ -155,24 +188,34 @@ std::optional<std::vector<std::string>> RedisBackplane::OnCounter(
         if (counter_) redisSetTimeout(counter_, timeval{0, 300'000});
     }
     std::vector<std::string> replies;
-    for (const auto& words : commands) {
-        Reply reply = counter_ ? Command(*counter_, words) : nullptr;
-        if (!Fine(reply)) {
-            redisFree(counter_);
-            counter_ = nullptr;
-            counterRetry_ = Clock::now() + std::chrono::seconds(1);
-            if (!counterDownLogged_)
-                Log::Error("backplane " + url_ +
-                           ": failed logins counted per node until it is back");
-            counterDownLogged_ = true;
-            return std::nullopt;
-        }
+    bool fine = counter_ != nullptr;
+    // Pipelined: one round trip however many commands.
+    for (std::size_t i = 0; fine && i < commands.size(); ++i) fine = Append(*counter_, commands[i]);
+    for (std::size_t i = 0; fine && i < commands.size(); ++i) {
+        void* raw = nullptr;
+        fine = redisGetReply(counter_, &raw) == REDIS_OK;
+        Reply reply(static_cast<redisReply*>(raw));
+        fine = fine && Fine(reply);
+        if (!fine) break;
         replies.push_back(reply->type == REDIS_REPLY_INTEGER  ? std::to_string(reply->integer)
                           : reply->type == REDIS_REPLY_STRING ? std::string(reply->str, reply->len)
                                                               : "");
     }
+    if (!fine) {
+        // A link with replies still owed cannot be used again.
+        redisFree(counter_);
+        counter_ = nullptr;
+        counterRetry_ = Clock::now() + std::chrono::seconds(1);
+        if (!counterDownLogged_)
+            Log::Error("backplane " + url_ +
+                       ": failed logins and attempts per address counted per node until it is "
+                       "back");
+        counterDownLogged_ = true;
+        return std::nullopt;
+    }
     if (counterDownLogged_)
-        Log::Info("backplane " + url_ + ": failed logins counted across nodes again");
+        Log::Info("backplane " + url_ +
+                  ": failed logins and attempts per address counted across nodes again");
     counterDownLogged_ = false;
     return replies;
 }

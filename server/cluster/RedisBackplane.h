@@ -23,7 +23,8 @@ namespace cr::hub {
 // it in Redis, refreshed every second, from which the cluster's count is read. Two threads of
 // its own talk to Redis, so the hub's threads never wait on it. While Redis is away each node
 // delivers to its own connections only; that is logged once, and so is the return.
-// It also keeps the counts that must hold across nodes (failed logins), on a third link.
+// It also keeps the counts that must hold across nodes (failed logins, attempts per address),
+// on a third link.
 class RedisBackplane : public Relay, public SharedCounts {
 public:
     using Deliver = std::function<void(const Json& message)>;
@@ -35,6 +36,12 @@ public:
     ~RedisBackplane() override;
     RedisBackplane(const RedisBackplane&) = delete;
     RedisBackplane& operator=(const RedisBackplane&) = delete;
+
+    // Publishes one message to every node from outside them (an operator command): how many
+    // nodes heard it, or nothing when Redis cannot be had (why says why). Throws
+    // std::invalid_argument for a url that is not redis://HOST:PORT.
+    static std::optional<int> PublishOnce(const std::string& url, const Json& message,
+                                          std::string& why);
 
     void Publish(const Json& message) override;
     std::optional<int> OnlineUsers() const override;

@@ -107,9 +107,8 @@ void AccountService::Registration(HubClient& client, const UserRegistration& req
     std::string credential = NewSession(id);
     LogIn(client, id, credential);
     Log::Info("account " + std::to_string(id) + " registered on " + client.ConnectionId());
-    client.Send(
-        "SuccessfulRegistration",
-        Json::array({deps_.users.Build(*created, credential, client.ConnectionId()).ToJson()}));
+    client.SendWritten(deps_.users.Invocation("SuccessfulRegistration", *created, credential,
+                                              client.ConnectionId()));
 }
 
 std::optional<AccountRow> AccountService::CheckCredentials(HubClient& client,
@@ -200,11 +199,8 @@ void AccountService::Authorization(HubClient& client, const UserAuthorization& r
     }
     Log::Info("account " + std::to_string(verified->account.id) + " logged in on " +
               client.ConnectionId());
-    client.Send(
-        "SuccessfulAuthorization",
-        Json::array(
-            {deps_.users.Build(verified->account, verified->credential, client.ConnectionId())
-                 .ToJson()}));
+    client.SendWritten(deps_.users.Invocation("SuccessfulAuthorization", verified->account,
+                                              verified->credential, client.ConnectionId()));
 }
 
 void AccountService::EmailConfirmation(HubClient& client, const cr::EmailConfirmation& request) {
@@ -231,10 +227,8 @@ void AccountService::EmailConfirmation(HubClient& client, const cr::EmailConfirm
         account.confirmed = true;
         Log::Info("account " + std::to_string(account.id) + " confirmed its address");
     }
-    client.Send(
-        "SuccessfulEmailConfirmatione",
-        Json::array(
-            {deps_.users.Build(account, verified->credential, client.ConnectionId()).ToJson()}));
+    client.SendWritten(deps_.users.Invocation("SuccessfulEmailConfirmatione", account,
+                                              verified->credential, client.ConnectionId()));
 }
 
 void AccountService::ResendingTheEmail(HubClient& client, const UserAuthorization& request) {

@@ -2,6 +2,7 @@
 
 #include "hub/ChatRules.h"
 #include "log/Log.h"
+#include "log/Metrics.h"
 
 namespace cr::hub {
 namespace {
@@ -51,14 +52,36 @@ Chat ChatService::Record(const AccountRow& account, std::string text) const {
     return chat;
 }
 
-void ChatService::SendMessage(HubClient& client, const Chat& chat) {
+void ChatService::SendMessage(HubClient& client, const Chat& chat, const Finish& finish) {
     auto login = client.LoginAs(chat.Id, "chat message");
-    if (!login) return;
-    auto account = deps_.store.FindById(login->userId);
-    if (!account) return;
-    auto refuse = [&](const std::string& text, const char* why) {
+    if (!login) return finish(nullptr);
+    worker_.Add([this, &client, accountId = login->userId,
+                 text = chat.Messages.value_or(std::string()), finish] {
+        std::function<void()> answer;
+        try {
+            answer = Answer(client, accountId, text);
+        } catch (const StoreUnavailable&) {
+            // The store has said so in the log already.
+            ++Metrics::Node().failedInvocations;
+        } catch (const std::exception& e) {
+            ++Metrics::Node().failedInvocations;
+            Log::Error("chat message of account " + std::to_string(accountId) +
+                       " failed: " + e.what());
+        }
+        finish(std::move(answer));
+    });
+}
+
+std::function<void()> ChatService::Answer(HubClient& client, int accountId,
+                                          const std::string& text) {
+    auto account = deps_.store.FindById(accountId);
+    if (!account) return nullptr;
+    auto refuse = [&](const std::string& refusal, const char* why) -> std::function<void()> {
         Log::Info("chat message of account " + std::to_string(account->id) + " refused: " + why);
-        client.Send("ErrorSendMessage", Json::array({text}));
+        // The connection waits for its answer, so it outlives it.
+        return [&client, arguments = Json::array({refusal})] {
+            client.Send("ErrorSendMessage", arguments);
+        };
     };
     const std::int64_t now = deps_.settings.clock();
     if (account->chatBlocking > now) {
@@ -66,7 +89,6 @@ void ChatService::SendMessage(HubClient& client, const Chat& chat) {
                           std::to_string(account->chatBlocking - now),
                       "banned");
     }
-    const std::string text = chat.Messages.value_or(std::string());
     if (auto verdict = ChatRules::Check(text); verdict != ChatRules::Verdict::Accepted) {
         return refuse(Refusal(verdict), "not allowed");
     }
@@ -76,8 +98,10 @@ void ChatService::SendMessage(HubClient& client, const Chat& chat) {
                       "too often");
     }
     // Each session queue is bounded: a reader that cannot keep up is dropped, not buffered.
-    const Json arguments = Json::array({Record(*account, text).ToJson()});
-    deps_.online.ToPlayers("GetMessage", arguments);
+    // Sent from the sender's own thread, where its own copy goes in line before the completion.
+    return [this, arguments = Json::array({Record(*account, text).ToJson()})] {
+        deps_.online.ToPlayers("GetMessage", arguments);
+    };
 }
 
 void ChatService::UserChatBan(HubClient& client, const BanChat& ban) {

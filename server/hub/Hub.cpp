@@ -69,8 +69,10 @@ Hub::Hub(Dependencies dependencies)
          Bind<Update>([this](HubClient& c, const Update& u, const Finish& finish) {
              progress_.UpdateInfo(c, u, finish);
          })},
-        {"SendMessage", 1, Lane::Inline,
-         Bind<Chat>([this](HubClient& c, const Chat& m) { chat_.SendMessage(c, m); })},
+        {"SendMessage", 1, Lane::Committed,
+         Bind<Chat>([this](HubClient& c, const Chat& m, const Finish& finish) {
+             chat_.SendMessage(c, m, finish);
+         })},
         {"UserChatBan", 1, Lane::Heavy,
          Bind<BanChat>([this](HubClient& c, const BanChat& b) { chat_.UserChatBan(c, b); })},
     };
@@ -129,6 +131,7 @@ bool Hub::Invoke(const Method& method, HubClient& client, const Json& arguments,
 
 void Hub::Settle() const {
     progress_.Settle();
+    chat_.Settle();
 }
 
 void Hub::OnConnected(HubClient& client, const WireText& version) const {

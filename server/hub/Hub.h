@@ -19,11 +19,12 @@ public:
     enum class Lane {
         Inline,  // quick: runs on the connection's network thread
         Heavy,   // hashes passwords or sends mail: runs on the account workers
-        // Writes the store in a group commit: starts on the network thread, and its replies
-        // (and the completion) wait until the write is committed.
+        // Waits on the store off the network threads (a group commit of statistics, the chat's
+        // reads): starts on the network thread, and its replies (and the completion) wait
+        // until the store work is done.
         Committed,
     };
-    // Called once, from any thread, when a committed method's write is done: with what the
+    // Called once, from any thread, when a committed method's store work is done: with what the
     // connection is to run (on its own thread) before its completion, or nothing.
     using Finish = ProgressService::Finish;
     struct Method {
@@ -56,7 +57,7 @@ public:
     // true.
     bool Invoke(const Method& method, HubClient& client, const Json& arguments,
                 Finish finish) const;
-    // Waits until every committed write taken so far is done and answered.
+    // Waits until the store work of every committed call taken so far is done and answered.
     void Settle() const;
 
     OnlineRegistry& Online() const { return deps_.online; }

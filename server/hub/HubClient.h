@@ -26,6 +26,10 @@ public:
     // A record written once for many receivers (a broadcast), sent as it is.
     using SharedRecord = std::shared_ptr<const std::string>;
     virtual void SendRecord(SharedRecord record) = 0;
+    // A record written whole by the caller (an invocation with its separator), sent as it is.
+    void SendWritten(std::string record) {
+        SendRecord(std::make_shared<const std::string>(std::move(record)));
+    }
     // Sends the protocol's close message with this error and ends the connection.
     virtual void Close(const std::string& error) = 0;
     virtual const std::string& ConnectionId() const = 0;

@@ -87,7 +87,8 @@ void OnlineRegistry::SendTo(const std::vector<std::shared_ptr<HubClient>>& clien
     for (const auto& client : clients) client->SendRecord(record);
 }
 
-// Relayed messages: {"target", "arguments"} and, for one user's connections, "user".
+// Relayed messages: {"target", "arguments"} and, for one user's connections, "user"; with
+// "close" the connections end after a "Disconnect".
 void OnlineRegistry::ToPlayers(const std::string& target, const Json& arguments) {
     SendTo(Players(), target, arguments);
     if (relay_) relay_->Publish({{"target", target}, {"arguments", arguments}});
@@ -96,6 +97,21 @@ void OnlineRegistry::ToPlayers(const std::string& target, const Json& arguments)
 void OnlineRegistry::ToUser(int userId, const std::string& target, const Json& arguments) {
     SendTo(ClientsOf(userId), target, arguments);
     if (relay_) relay_->Publish({{"user", userId}, {"target", target}, {"arguments", arguments}});
+}
+
+void OnlineRegistry::Disconnect(const std::vector<std::shared_ptr<HubClient>>& clients,
+                                const Json& arguments) {
+    for (const auto& client : clients) {
+        client->Send("Disconnect", arguments);
+        client->Close("Disconnected by the operator.");
+    }
+}
+
+Json OnlineRegistry::DisconnectMessage(int userId, const std::string& notice) {
+    return {{"user", userId},
+            {"target", "Disconnect"},
+            {"arguments", Json::array({notice})},
+            {"close", true}};
 }
 
 void OnlineRegistry::Deliver(const Json& message) const {
@@ -110,7 +126,12 @@ void OnlineRegistry::Deliver(const Json& message) const {
     auto user = message.find("user");
     if (user == message.end()) {
         SendTo(Players(), *target, *arguments);
-    } else if (user->is_number_integer()) {
+    } else if (!user->is_number_integer()) {
+        return;
+    } else if (auto close = message.find("close");
+               close != message.end() && *close == true && *target == "Disconnect") {
+        Disconnect(ClientsOf(user->get<int>()), *arguments);
+    } else {
         SendTo(ClientsOf(user->get<int>()), *target, *arguments);
     }
 }

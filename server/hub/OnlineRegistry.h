@@ -36,6 +36,9 @@ public:
     void ToPlayers(const std::string& target, const Json& arguments);
     // Invokes a client method on every connection of one user.
     void ToUser(int userId, const std::string& target, const Json& arguments);
+    // What makes every node send "Disconnect" with the notice to each connection of one user
+    // and close it, as an operator command publishes it on the backplane.
+    static Json DisconnectMessage(int userId, const std::string& notice);
     // A message another node relayed: delivered to the connections here.
     void Deliver(const Json& message) const;
     // The users logged in here.
@@ -66,6 +69,8 @@ private:
 
     static void SendTo(const std::vector<std::shared_ptr<HubClient>>& clients,
                        const std::string& target, const Json& arguments);
+    static void Disconnect(const std::vector<std::shared_ptr<HubClient>>& clients,
+                           const Json& arguments);
 
     Relay* relay_ = nullptr;
     mutable std::mutex mutex_;

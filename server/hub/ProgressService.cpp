@@ -9,21 +9,22 @@ namespace cr::hub {
 
 ProgressService::ProgressService(Store& store, const BadgeBook& badges, const UserFactory& users,
                                  OnlineRegistry& online, const HubSettings& settings)
-    : store_(store),
-      badges_(badges),
+    : badges_(badges),
       users_(users),
       online_(online),
       settings_(settings),
       writer_(store, [this](const Store::ProgressResult& result, std::vector<int>& pins,
                             std::vector<int>& stripes) { BadgesMet(result, pins, stripes); }) {}
 
-void ProgressService::ChooseBadge(int accountId, BadgeKind kind, int badgeId) {
-    if (users_.IsOpen(accountId, kind, badgeId)) {
-        store_.SetActiveBadge(accountId, kind, badgeId);
-    } else {
-        Log::Info("account " + std::to_string(accountId) + " chose locked badge " +
+std::optional<Store::BadgeChoice> ProgressService::Choice(int accountId, BadgeKind kind,
+                                                          int badgeId) const {
+    const auto* badge = badges_.Find(kind, badgeId);
+    if (!badge) {
+        Log::Info("account " + std::to_string(accountId) + " chose unknown badge " +
                   std::to_string(badgeId));
+        return std::nullopt;
     }
+    return Store::BadgeChoice{kind, badgeId, badge->requirement == Requirements::DefaultNull};
 }
 
 void ProgressService::BadgesMet(const Store::ProgressResult& result, std::vector<int>& pins,
@@ -47,6 +48,8 @@ void ProgressService::UpdateInfo(HubClient& client, const Update& update, const 
     if (!request) return finish(nullptr);
     writer_.Add(*request, [this, &client, login = *login, finish](auto result) {
         if (!result) return finish(nullptr);
+        if (result->badgeRefused)
+            Log::Info("account " + std::to_string(login.userId) + " chose a locked badge");
         // The connection waits for this, so it outlives the answer.
         finish(
             [this, &client, login, result = std::move(*result)] { Answer(client, login, result); });
@@ -57,6 +60,7 @@ std::optional<Store::ProgressRequest> ProgressService::Request(HubClient& client
                                                                const HubClient::Login& login,
                                                                const Update& update) {
     ProgressDelta delta;
+    std::optional<Store::BadgeChoice> badge;
     switch (update.InfoUpdate) {
         case EnumUpdate::Case:
             delta = {.counters = {.OpenCases = 1}, .xp = kXpCase};
@@ -74,10 +78,10 @@ std::optional<Store::ProgressRequest> ProgressService::Request(HubClient& client
             delta = {.counters = {.TimeInGame = kSecondsPerPeriod}, .xp = kXpTimeInGame};
             break;
         case EnumUpdate::Pin:
-            ChooseBadge(login.userId, BadgeKind::Pin, update.ActivePin);
+            badge = Choice(login.userId, BadgeKind::Pin, update.ActivePin);
             break;
         case EnumUpdate::Stripe:
-            ChooseBadge(login.userId, BadgeKind::Stripe, update.ActiveStripe);
+            badge = Choice(login.userId, BadgeKind::Stripe, update.ActiveStripe);
             break;
         default:
             Log::Info("update of unknown kind " +
@@ -85,7 +89,8 @@ std::optional<Store::ProgressRequest> ProgressService::Request(HubClient& client
                       client.ConnectionId());
             return std::nullopt;
     }
-    return Store::ProgressRequest{login.userId, delta, settings_.clock(), settings_.timeCreditGap};
+    return Store::ProgressRequest{login.userId, delta, settings_.clock(), settings_.timeCreditGap,
+                                  badge};
 }
 
 void ProgressService::Settle() {
@@ -112,12 +117,11 @@ void ProgressService::Answer(HubClient& client, const HubClient::Login& login,
                         Json::array({UserFactory::MakeBadge<Stripe>(*badge, true).ToJson()}));
         }
     }
-    // Pushed, not listed: an initializer list would copy the whole record.
-    Json arguments = Json::array();
-    arguments.push_back(users_.Record(result.account, login.credential, client.ConnectionId(),
-                                      {result.pins, result.stripes}));
-    arguments.push_back(online_.OnlineUsers());
-    client.Send("UpdateInfo", std::move(arguments));
+    std::string online = ",";
+    AppendCompact(online, online_.OnlineUsers());
+    client.SendWritten(users_.Invocation("UpdateInfo", result.account, login.credential,
+                                         client.ConnectionId(), {result.pins, result.stripes},
+                                         online));
 }
 
 }  // namespace cr::hub

@@ -41,11 +41,12 @@ public:
     static int LevelReward(int level) { return level * kRewardPerLevel; }
 
 private:
-    // The store write an update asks for (a badge choice is written here); nothing when it is
-    // refused.
+    // The store write an update asks for; nothing when it is refused.
     std::optional<Store::ProgressRequest> Request(HubClient& client, const HubClient::Login& login,
                                                   const Update& update);
-    void ChooseBadge(int accountId, BadgeKind kind, int badgeId);
+    // The choice of a badge the book knows, for the writer to check against what is unlocked;
+    // nothing (and a log line) for one it does not.
+    std::optional<Store::BadgeChoice> Choice(int accountId, BadgeKind kind, int badgeId) const;
     // Inside the update's batch: the still-locked badges the account now meets.
     void BadgesMet(const Store::ProgressResult& result, std::vector<int>& pins,
                    std::vector<int>& stripes) const;
@@ -53,7 +54,6 @@ private:
     void Answer(HubClient& client, const HubClient::Login& login,
                 const Store::ProgressResult& result);
 
-    Store& store_;
     const BadgeBook& badges_;
     const UserFactory& users_;
     OnlineRegistry& online_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/models/RecordMap.h"
+#include "signalr/HubProtocol.h"
 
 namespace cr::hub {
 namespace {
@@ -28,18 +29,14 @@ std::vector<Badge> UserFactory::BadgeList(BadgeKind kind, const std::vector<int>
     return list;
 }
 
-bool UserFactory::IsOpen(int accountId, BadgeKind kind, int badgeId) const {
-    const auto* badge = badges_.Find(kind, badgeId);
-    if (!badge) return false;
-    return badge->requirement == Requirements::DefaultNull ||
-           Contains(store_.UnlockedBadges(accountId, kind), badgeId);
+UserFactory::Unlocked UserFactory::UnlockedOf(int accountId) const {
+    return {store_.UnlockedBadges(accountId, BadgeKind::Pin),
+            store_.UnlockedBadges(accountId, BadgeKind::Stripe)};
 }
 
 User UserFactory::Build(const AccountRow& account, const std::string& credential,
                         const std::string& connectionId) const {
-    Unlocked unlocked{store_.UnlockedBadges(account.id, BadgeKind::Pin),
-                      store_.UnlockedBadges(account.id, BadgeKind::Stripe)};
-    return Build(account, credential, connectionId, unlocked);
+    return Build(account, credential, connectionId, UnlockedOf(account.id));
 }
 
 User UserFactory::Build(const AccountRow& account, const std::string& credential,
@@ -81,34 +78,59 @@ std::shared_ptr<const UserFactory::ListFields> UserFactory::Lists(BadgeKind kind
     }
     // Made the way Build and ToJson make them, so the record is the same either way.
     User user;
-    Json list;
+    ListFields fields;
     if (kind == BadgeKind::Pin) {
         user.SetPins(BadgeList<Pin>(kind, key.second));
-        list = WriteList(user.Pins());
+        AppendCompact(fields.text, user.Pin);
+        fields.list = CompactText(WriteList(user.Pins()));
     } else {
         user.SetStripes(BadgeList<Stripe>(kind, key.second));
-        list = WriteList(user.Stripes());
+        AppendCompact(fields.text, user.Stripe);
+        fields.list = CompactText(WriteList(user.Stripes()));
     }
-    auto text = kind == BadgeKind::Pin ? user.Pin : user.Stripe;
-    auto fields =
-        std::make_shared<const ListFields>(ListFields{text.value_or(""), std::move(list)});
+    auto kept = std::make_shared<const ListFields>(std::move(fields));
     std::lock_guard lock(cacheMutex_);
     if (cache_.size() >= kCachedLists) cache_.clear();
-    cache_.emplace(std::move(key), fields);
-    return fields;
+    cache_.emplace(std::move(key), kept);
+    return kept;
 }
 
-Json UserFactory::Record(const AccountRow& account, const std::string& credential,
-                         const std::string& connectionId, const Unlocked& unlocked) const {
-    // Without lists, so ToJson has none to read back; the kept ones go in their places.
-    Json record = WithoutLists(account, credential, connectionId).ToJson();
-    auto pins = Lists(BadgeKind::Pin, unlocked.pins);
-    auto stripes = Lists(BadgeKind::Stripe, unlocked.stripes);
-    record["Pin"] = pins->text;
-    record["Pins"] = pins->list;
-    record["Stripe"] = stripes->text;
-    record["Stripes"] = stripes->list;
+void UserFactory::AppendRecord(std::string& out, const AccountRow& account,
+                               const std::string& credential, const std::string& connectionId,
+                               const Unlocked& unlocked) const {
+    // Without lists, so nothing is read back from their texts; the kept ones go in their
+    // places. The status is read back from the text it was just written to, so that text is
+    // its record as well.
+    const User user = WithoutLists(account, credential, connectionId);
+    const auto pins = Lists(BadgeKind::Pin, unlocked.pins);
+    const auto stripes = Lists(BadgeKind::Stripe, unlocked.stripes);
+    const std::string status = user.Status.value_or("null");
+    const RawValue raw[] = {{"Pin", pins->text},
+                            {"Pins", pins->list},
+                            {"Stripe", stripes->text},
+                            {"Stripes", stripes->list},
+                            {"UserStatus", status}};
+    // Room for the lists and the few short fields around them.
+    out.reserve(out.size() + pins->text.size() + pins->list.size() + stripes->text.size() +
+                stripes->list.size() + 2 * status.size() + 1024);
+    user.AppendJson(out, raw);
+}
+
+std::string UserFactory::Invocation(std::string_view target, const AccountRow& account,
+                                    const std::string& credential, const std::string& connectionId,
+                                    const Unlocked& unlocked, std::string_view more) const {
+    std::string record;
+    signalr::OpenInvocation(record, target);
+    AppendRecord(record, account, credential, connectionId, unlocked);
+    record += more;
+    signalr::CloseInvocation(record);
     return record;
+}
+
+std::string UserFactory::Invocation(std::string_view target, const AccountRow& account,
+                                    const std::string& credential,
+                                    const std::string& connectionId) const {
+    return Invocation(target, account, credential, connectionId, UnlockedOf(account.id));
 }
 
 }  // namespace cr::hub

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "badges/BadgeBook.h"
@@ -31,30 +32,39 @@ public:
     // The same with the unlocked badges already at hand.
     User Build(const AccountRow& account, const std::string& credential,
                const std::string& connectionId, const Unlocked& unlocked) const;
-    // The same record as Build(...).ToJson(), with the badge lists of each unlocked set made
-    // once and kept: most updates change no badge, and the lists are most of the record.
-    Json Record(const AccountRow& account, const std::string& credential,
-                const std::string& connectionId, const Unlocked& unlocked) const;
+    // The bytes of Build(...).ToJson() written straight into out, with the badge lists of each
+    // unlocked set written once and kept: most updates change no badge, and the lists are most
+    // of the record.
+    void AppendRecord(std::string& out, const AccountRow& account, const std::string& credential,
+                      const std::string& connectionId, const Unlocked& unlocked) const;
+    // An invocation of target with the record as its first argument and then `more`, the
+    // further arguments already written with their leading commas: one record to send as it is.
+    std::string Invocation(std::string_view target, const AccountRow& account,
+                           const std::string& credential, const std::string& connectionId,
+                           const Unlocked& unlocked, std::string_view more = {}) const;
+    // The same with the unlocked badges read from the store.
+    std::string Invocation(std::string_view target, const AccountRow& account,
+                           const std::string& credential, const std::string& connectionId) const;
     // A Pin or Stripe record of one badge of the book.
     template <class Badge>
     static Badge MakeBadge(const BadgeDefinition& badge, bool open) {
         return Badge{badge.id, open, badge.requirement, badge.quantity};
     }
     int DefaultBadge(BadgeKind kind) const { return badges_.DefaultBadge(kind); }
-    // Whether the badge is open for the account: open from the start, or unlocked.
-    bool IsOpen(int accountId, BadgeKind kind, int badgeId) const;
 
 private:
+    Unlocked UnlockedOf(int accountId) const;
     // Everything but the badge lists.
     static User WithoutLists(const AccountRow& account, const std::string& credential,
                              const std::string& connectionId);
     template <class Badge>
     std::vector<Badge> BadgeList(BadgeKind kind, const std::vector<int>& unlocked) const;
 
-    // One badge list as the record carries it: as text, and as the list made from that text.
+    // One badge list as the record carries it, written: its text field (a JSON string) and
+    // the list made from that text.
     struct ListFields {
         std::string text;
-        Json list;
+        std::string list;
     };
     std::shared_ptr<const ListFields> Lists(BadgeKind kind, std::vector<int> unlocked) const;
 

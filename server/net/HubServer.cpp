@@ -28,6 +28,9 @@ namespace {
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+// Enough for the promo codes' store calls and the shared counts while a node is busy.
+constexpr std::size_t kHttpWorkers = 2;
+
 // Ends a detached coroutine quietly, but never silently: a fault is one line of the log.
 void LogFault(std::exception_ptr fault) {
     if (!fault) return;
@@ -59,12 +62,15 @@ struct HubServer::Impl {
           options(options_),
           io(options.networkThreads),
           workers(static_cast<std::size_t>(std::max(1, options.accountWorkers))),
+          httpWorkers(kHttpWorkers),
           acceptor(io),
+          watchdogs(io, options.limits),
           proxies(options.trustedProxies) {
         routes.Add("POST", "/hub/negotiate",
                    [this](const HttpRequest& request) { return negotiations.Negotiate(request); });
         if (!options.tlsCertificate.empty() || !options.tlsKey.empty()) LoadTls();
         if (!options.clusterSecret.empty()) negotiations.SetClusterSecret(options.clusterSecret);
+        if (options.sharedCounts) negotiations.ShareRate(options.sharedCounts, options.sharedKey);
     }
 
     void LoadTls() {
@@ -90,6 +96,9 @@ struct HubServer::Impl {
     asio::awaitable<void> Serve(Stream stream, std::string remote);
     // The connection id the upgrade may open, or nothing when its token is not live.
     std::optional<std::string> ConnectionFor(const HttpRequest& request);
+    // Runs the route on the HTTP workers, off the network threads.
+    static asio::awaitable<HttpReply> HandleOnWorker(const HttpRoutes* routes,
+                                                     const HttpRequest* request);
     // The address the request stands for: the peer's, or the client's behind a trusted proxy.
     template <class Request>
     std::string ClientAddress(const Request& request, const std::string& peer) const;
@@ -98,8 +107,10 @@ struct HubServer::Impl {
     Options options;
     asio::io_context io;
     asio::thread_pool workers;
+    asio::thread_pool httpWorkers;
     std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
+    Watchdogs watchdogs;
     AddressList proxies;
     Negotiations negotiations;
     HttpRoutes routes;
@@ -115,6 +126,11 @@ std::string HubServer::Impl::ClientAddress(const Request& request, const std::st
         forwarded.append(field->value());
     }
     return ClientBehind(proxies, peer, forwarded);
+}
+
+asio::awaitable<HttpReply> HubServer::Impl::HandleOnWorker(const HttpRoutes* routes,
+                                                           const HttpRequest* request) {
+    co_return routes->Handle(*request);
 }
 
 asio::awaitable<void> HubServer::Impl::Accept() {
@@ -191,21 +207,21 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
                 auto connectionId = ConnectionFor(view);
                 if (connectionId) {
                     beast::get_lowest_layer(stream).expires_never();
-                    auto session = std::make_shared<WebSocketSession<Stream>>(
-                        std::move(stream), std::move(*connectionId), client,
-                        SessionContext{hub, options.limits, workers});
+                    using Session = WebSocketSession<decltype(WebSocketLayer(stream))>;
+                    auto session = std::make_shared<Session>(
+                        WebSocketLayer(stream), std::move(*connectionId), client,
+                        SessionContext{hub, options.limits, workers, watchdogs});
                     auto executor = session->get_executor();
-                    asio::co_spawn(
-                        executor,
-                        WebSocketSession<Stream>::Run(std::move(session), std::move(request)),
-                        LogFault);
+                    asio::co_spawn(executor, Session::Run(std::move(session), std::move(request)),
+                                   LogFault);
                     co_return;
                 }
                 Log::Info("websocket from " + client + " refused: no live negotiation");
                 reply.body = "No Connection with that ID";
             }
         } else {
-            reply = routes.Handle(view);
+            reply = co_await asio::co_spawn(httpWorkers, HandleOnWorker(&routes, &view),
+                                            asio::use_awaitable);
         }
         bool keepAlive = request.keep_alive() && !beast::websocket::is_upgrade(request);
         Metrics::Node().HttpReply(reply.status);
@@ -250,6 +266,7 @@ unsigned short HubServer::Listen(const std::string& host, unsigned short port) {
 
 void HubServer::Start() {
     asio::co_spawn(impl_->io, impl_->Accept(), LogFault);
+    impl_->watchdogs.Start();
     for (int i = 0; i < std::max(1, impl_->options.networkThreads); ++i) {
         impl_->threads.emplace_back([this] { impl_->io.run(); });
     }
@@ -261,6 +278,7 @@ void HubServer::Stop() {
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     impl_->workers.join();
+    impl_->httpWorkers.join();
     // Writes still committing answer into the stopped loop, never into a destroyed one.
     impl_->hub.Settle();
     beast::error_code ignored;

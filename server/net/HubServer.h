@@ -10,10 +10,12 @@
 namespace cr::hub {
 
 class Hub;
+class SharedCounts;
 
 // The hub's one port: POST /hub/negotiate and the WebSocket at /hub, plus whatever other
 // HTTP services are added to Routes(). Many connections per network thread; the account
-// methods run on a small pool of workers of their own.
+// methods run on a small pool of workers of their own, and the HTTP services on another, since
+// they may wait on the store or the backplane.
 class HubServer {
 public:
     struct Options {
@@ -27,6 +29,10 @@ public:
         std::string clusterSecret;
         // Load balancers whose X-Forwarded-For names the client (see ClientBehind).
         std::vector<std::string> trustedProxies;
+        // The cluster's counts, so that the negotiations per address hold across its nodes;
+        // addresses are hashed with sharedKey, the same on every node.
+        SharedCounts* sharedCounts = nullptr;
+        std::string sharedKey;
     };
 
     // Throws std::runtime_error when the certificate or key cannot be read.

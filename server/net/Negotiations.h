@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "net/AddressRate.h"
+#include "net/ClusterRate.h"
 #include "net/HttpRoutes.h"
 
 namespace cr::hub {
@@ -37,6 +37,11 @@ public:
 
     // The key every node of the cluster shares; empty: tokens are known to this node only.
     void SetClusterSecret(const std::string& secret);
+    // With the cluster's counts the rate per address holds across its nodes. Before the first
+    // negotiation.
+    void ShareRate(SharedCounts* shared, const std::string& hashKey) {
+        rate_.Share(shared, "negotiate:address", hashKey);
+    }
 
     // Nothing when the address has used its share or the table is full of live offers.
     std::optional<Offer> Make(int negotiateVersion, const std::string& address, Refusal& refusal);
@@ -61,7 +66,7 @@ private:
     std::optional<std::string> ClaimSigned(const std::string& token);
 
     const Limits limits_;
-    AddressRate rate_;
+    ClusterRate rate_;
     std::mutex mutex_;
     std::unordered_map<std::string, Pending> pending_;
     std::deque<std::string> byExpiry_;  // tokens, oldest first; some already claimed

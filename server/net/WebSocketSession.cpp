@@ -19,6 +19,14 @@ namespace {
 
 namespace websocket = beast::websocket;
 
+// The socket under the connection's layers.
+asio::ip::tcp::socket& Socket(asio::ip::tcp::socket& socket) {
+    return socket;
+}
+asio::ip::tcp::socket& Socket(beast::tcp_stream& stream) {
+    return stream.socket();
+}
+
 std::string Seconds(std::chrono::milliseconds time) {
     auto tenths = time.count() / 100;
     return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
@@ -34,8 +42,7 @@ WebSocketSession<Stream>::WebSocketSession(Stream stream, std::string connection
       connectionId_(std::move(connectionId)),
       remote_(std::move(remote)),
       context_(context),
-      rate_(context.limits.maxRate, context.limits.maxRate * 2),
-      watchdogTimer_(ws_.get_executor()) {}
+      rate_(context.limits.maxRate, context.limits.maxRate * 2) {}
 
 template <class Stream>
 asio::awaitable<void> WebSocketSession<Stream>::Run(std::shared_ptr<WebSocketSession> self,
@@ -67,14 +74,13 @@ asio::awaitable<void> WebSocketSession<Stream>::Serve(Request upgrade) {
     context_.hub.Online().Add(this->shared_from_this());
     started_ = lastReceived_ = lastQueued_ = Clock::now();
     Note("opened from " + remote_);
-    ArmWatchdog();
+    context_.watchdogs.Add(this->weak_from_this());
 
     co_await ReadLoop();
 
     ended_ = true;
-    watchdogTimer_.cancel();
     beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    Socket(beast::get_lowest_layer(ws_)).close(ignored);
     context_.hub.Online().Remove(this);
 }
 
@@ -229,8 +235,8 @@ asio::awaitable<void> WebSocketSession<Stream>::InvokeCommitted(const Hub::Metho
             asio::use_awaitable);
     }
     ++committing_;
-    // The finish comes from the store's thread: back onto this connection's strand. Commits
-    // finish in the order they were asked for, and so do their answers.
+    // The finish comes from the store's thread: back onto this connection's strand. Each store
+    // worker finishes in the order it was asked, and so do its answers.
     auto finish = [self = this->shared_from_this(),
                    invocationId = message.invocationId](std::function<void()> answer) {
         auto strand = self->ws_.get_executor();
@@ -374,26 +380,16 @@ void WebSocketSession<Stream>::Drop(const std::string& why) {
     Note("dropped: " + why);
     ended_ = true;
     closing_ = true;
-    watchdogTimer_.cancel();
     beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    Socket(beast::get_lowest_layer(ws_)).shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    Socket(beast::get_lowest_layer(ws_)).close(ignored);
 }
 
 template <class Stream>
-void WebSocketSession<Stream>::ArmWatchdog() {
-    // A timer and its handler, not a coroutine: no frame kept per connection between ticks.
-    const ConnectionLimits& limits = context_.limits;
-    auto tick = std::min({limits.pingInterval, limits.silenceTimeout, limits.handshakeTimeout,
-                          limits.slowClientTimeout}) /
-                4;
-    watchdogTimer_.expires_after(
-        std::clamp(tick, std::chrono::milliseconds(5), std::chrono::milliseconds(1000)));
-    // The handler keeps the session alive while the timer runs.
-    watchdogTimer_.async_wait([self = this->shared_from_this()](beast::error_code) {
-        if (self->ended_) return;
-        self->Watch();
-        if (!self->ended_) self->ArmWatchdog();
+void WebSocketSession<Stream>::Tick() {
+    // The post holds the session until the check has run.
+    asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
+        if (!self->ended_) self->Watch();
     });
 }
 
@@ -419,7 +415,7 @@ void WebSocketSession<Stream>::Note(const std::string& what) const {
     Log::Info("connection " + connectionId_ + ": " + what);
 }
 
-template class WebSocketSession<beast::tcp_stream>;
+template class WebSocketSession<asio::ip::tcp::socket>;
 template class WebSocketSession<TlsStream>;
 
 }  // namespace cr::hub

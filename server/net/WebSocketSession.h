@@ -4,7 +4,6 @@
 // this header.
 
 #include <boost/asio/awaitable.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
@@ -22,6 +21,7 @@
 #include "hub/HubClient.h"
 #include "net/ConnectionLimits.h"
 #include "net/TokenBucket.h"
+#include "net/Watchdogs.h"
 #include "signalr/HubProtocol.h"
 
 namespace cr::hub {
@@ -34,16 +34,18 @@ struct SessionContext {
     const Hub& hub;
     const ConnectionLimits& limits;
     asio::thread_pool& workers;
+    Watchdogs& watchdogs;
 };
 
 // One hub connection over WebSocket: the handshake, then records in both directions. Its
 // read loop runs one invocation at a time (store writes go on while their commit is awaited,
 // up to a limit, and are answered in order); sends from any thread go through its strand into a
-// bounded queue with one write in flight. A watchdog sends pings and drops a client that stays
-// silent, never shakes hands or cannot keep up.
-// Stream is the connection under the WebSocket: plain TCP, or TLS over it.
+// bounded queue with one write in flight. At each tick of the server's watchdogs it sends pings
+// and drops a client that stays silent, never shakes hands or cannot keep up.
+// Stream is the connection under the WebSocket: the bare TCP socket, or TLS over a TCP stream.
 template <class Stream>
 class WebSocketSession : public HubClient,
+                         public Watched,
                          public std::enable_shared_from_this<WebSocketSession<Stream>> {
 public:
     using Request = beast::http::request<beast::http::string_body>;
@@ -62,6 +64,7 @@ public:
     void Close(const std::string& error) override;
     const std::string& ConnectionId() const override { return connectionId_; }
     const std::string& RemoteAddress() const override { return remote_; }
+    void Tick() override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -70,7 +73,6 @@ private:
     asio::awaitable<void> ReadLoop();
     // Every tick: pings an idle client, drops one that is silent, never shakes hands or
     // cannot keep up.
-    void ArmWatchdog();
     void Watch();
     // Starts a committed method; its answer and completion follow the commit (Committed).
     asio::awaitable<void> InvokeCommitted(const Hub::Method& method,
@@ -101,7 +103,6 @@ private:
     SessionContext context_;
     signalr::RecordReader reader_;
     TokenBucket rate_;
-    asio::steady_timer watchdogTimer_;
 
     bool handshaken_ = false;
     bool closing_ = false;  // a close is queued: no further records are accepted or sent
@@ -122,7 +123,17 @@ private:
 };
 
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-extern template class WebSocketSession<beast::tcp_stream>;
+extern template class WebSocketSession<asio::ip::tcp::socket>;
 extern template class WebSocketSession<TlsStream>;
+
+// What a connection's WebSocket runs on once the upgrade request is read. Plain TCP gives up its
+// beast stream for the bare socket: the stream's timers served the HTTP part only, and would
+// stay with the connection for its life.
+inline asio::ip::tcp::socket WebSocketLayer(beast::tcp_stream& stream) {
+    return stream.release_socket();
+}
+inline TlsStream WebSocketLayer(TlsStream& stream) {
+    return std::move(stream);
+}
 
 }  // namespace cr::hub

@@ -7,10 +7,12 @@
 
 namespace cr::hub {
 
-ProgressWriter::ProgressWriter(Store& store, Store::BadgesToOpen badgesToOpen, std::size_t maxBatch)
+ProgressWriter::ProgressWriter(Store& store, Store::BadgesToOpen badgesToOpen, std::size_t maxBatch,
+                               std::chrono::microseconds gather)
     : store_(store),
       badgesToOpen_(std::move(badgesToOpen)),
       maxBatch_(std::max<std::size_t>(1, maxBatch)),
+      gather_(gather),
       thread_([this] { Loop(); }) {}
 
 ProgressWriter::~ProgressWriter() {
@@ -23,12 +25,17 @@ ProgressWriter::~ProgressWriter() {
 }
 
 void ProgressWriter::Add(Store::ProgressRequest request, Done done) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
+        if (requests_.empty()) firstQueued_ = std::chrono::steady_clock::now();
         requests_.push_back(request);
         done_.push_back(std::move(done));
+        // The writer waits for the first request of a batch, then for the batch to fill or
+        // its time to pass: nothing in between is news to it.
+        wake = requests_.size() == 1 || requests_.size() == maxBatch_;
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 void ProgressWriter::Settle() {
@@ -48,6 +55,8 @@ void ProgressWriter::Loop() {
             }
             wake_.wait(lock, [&] { return stopping_ || !requests_.empty(); });
             if (requests_.empty()) return;  // stopping, nothing left
+            wake_.wait_until(lock, firstQueued_ + gather_,
+                             [&] { return stopping_ || requests_.size() >= maxBatch_; });
             busy_ = true;
             std::size_t take = std::min(maxBatch_, requests_.size());
             requests.assign(requests_.begin(), requests_.begin() + static_cast<long>(take));

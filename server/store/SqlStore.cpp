@@ -1,5 +1,6 @@
 #include "store/SqlStore.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace cr::hub {
@@ -91,6 +92,21 @@ bool InsertBadge(SqlConnection& db, int id, BadgeKind kind, int badgeId) {
                "ON CONFLICT DO NOTHING",
                {std::int64_t{id}, std::int64_t{static_cast<int>(kind)}, std::int64_t{badgeId}}) ==
            1;
+}
+
+// Shows the chosen badge when the account may: one that is open to all, or that it holds.
+void ChooseBadgeIn(SqlConnection& db, Store::ProgressResult& result,
+                   const Store::BadgeChoice& choice) {
+    const bool pin = choice.kind == BadgeKind::Pin;
+    const auto& held = pin ? result.pins : result.stripes;
+    if (!choice.openToAll && std::find(held.begin(), held.end(), choice.id) == held.end()) {
+        result.badgeRefused = true;
+        return;
+    }
+    db.Execute(pin ? "UPDATE accounts SET active_pin = $2 WHERE id = $1"
+                   : "UPDATE accounts SET active_stripes = $2 WHERE id = $1",
+               {std::int64_t{result.account.id}, std::int64_t{choice.id}});
+    (pin ? result.account.activePin : result.account.activeStripes) = choice.id;
 }
 
 Store::PromoCode ReadPromo(const SqlRow& row) {
@@ -223,16 +239,8 @@ std::optional<Store::ProgressResult> SqlStore::AddProgressIn(SqlConnection& db,
                    {std::int64_t{id}, std::int64_t{opened}});
         result->account.counters.AchievementsReceived += opened;
     }
+    if (request.badge) ChooseBadgeIn(db, *result, *request.badge);
     return result;
-}
-
-void SqlStore::SetActiveBadge(int id, BadgeKind kind, int badgeId) {
-    const char* sql = kind == BadgeKind::Pin
-                          ? "UPDATE accounts SET active_pin = $2 WHERE id = $1"
-                          : "UPDATE accounts SET active_stripes = $2 WHERE id = $1";
-    pool_.With([&](SqlConnection& db) {
-        return db.Execute(sql, {std::int64_t{id}, std::int64_t{badgeId}});
-    });
 }
 
 std::vector<int> SqlStore::UnlockedBadges(int id, BadgeKind kind) {

@@ -21,7 +21,6 @@ public:
     bool NicenameTaken(const std::string& nicenameKey) override;
     std::vector<std::optional<ProgressResult>> AddProgressBatch(
         const std::vector<ProgressRequest>& requests, const BadgesToOpen& badgesToOpen) override;
-    void SetActiveBadge(int id, BadgeKind kind, int badgeId) override;
     std::vector<int> UnlockedBadges(int id, BadgeKind kind) override;
     void SetChatBlocking(int id, std::int64_t until) override;
     bool SetRank(const std::string& mail, Rank rank, std::int64_t value) override;

@@ -58,14 +58,23 @@ public:
         // Those of them this update unlocked (each also counted an achievement).
         std::vector<int> openedPins;
         std::vector<int> openedStripes;
+        // The badge asked to be shown is locked for the account: the active one stays.
+        bool badgeRefused = false;
+    };
+    // A badge to show from now on: set when the account holds it, or when it is open to all.
+    struct BadgeChoice {
+        BadgeKind kind = BadgeKind::Pin;
+        int id = 0;
+        bool openToAll = false;
     };
     // Adds a delta to an account; a delta with time in game applies only when the last time
-    // credit is at least timeGap seconds before now.
+    // credit is at least timeGap seconds before now. A badge choice is made after the unlocks.
     struct ProgressRequest {
         int id = 0;
         ProgressDelta delta;
         std::int64_t now = 0;
         std::int64_t timeGap = 0;
+        std::optional<BadgeChoice> badge;
     };
     // Which still-locked badges an account meets right after an update: those open at once,
     // in the same transaction.
@@ -77,7 +86,6 @@ public:
     // account. The writers batch many updates into one call (group commit).
     virtual std::vector<std::optional<ProgressResult>> AddProgressBatch(
         const std::vector<ProgressRequest>& requests, const BadgesToOpen& badgesToOpen) = 0;
-    virtual void SetActiveBadge(int id, BadgeKind kind, int badgeId) = 0;
     virtual std::vector<int> UnlockedBadges(int id, BadgeKind kind) = 0;
 
     // Chat bans: the Unix time until which the account may not write (its ChatBlocking).

@@ -7,7 +7,7 @@
 
 #include "auth/Secrets.h"
 #include "log/Log.h"
-#include "net/AddressRate.h"
+#include "net/ClusterRate.h"
 #include "net/HttpRoutes.h"
 #include "store/Store.h"
 #include "web/PromoCodes.h"
@@ -37,7 +37,8 @@ std::string PromoReplyBody(bool error, const std::string& errorText, int id,
 
 void AddPromoRoute(HttpRoutes& routes, PromoCodes& codes, std::function<std::int64_t()> clock,
                    std::string logKey, PromoAttempts attempts) {
-    auto limiter = std::make_shared<AddressRate>(attempts.perMinute / 60.0, attempts.burst);
+    auto limiter = std::make_shared<ClusterRate>(attempts.perMinute / 60.0, attempts.burst);
+    limiter->Share(attempts.shared, "promo:address", logKey);
     routes.Add("POST", "/kestrel/chekpromo.php",
                [&codes, clock = std::move(clock), logKey = std::move(logKey),
                 limiter](const HttpRequest& request) -> HttpReply {

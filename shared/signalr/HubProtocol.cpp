@@ -42,6 +42,14 @@ bool ReadInt(const Json& value, int& out) {
     return true;
 }
 
+// An invocation up to its arguments.
+void AppendInvocationHead(std::string& out, std::string_view target) {
+    out +=
+        R"({"type":)" + std::to_string(static_cast<int>(MessageType::Invocation)) + R"(,"target":)";
+    out += Json(target).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += R"(,"arguments":)";
+}
+
 std::optional<std::string> StringField(const Json& json, const char* name) {
     auto found = json.find(name);
     if (found == json.end() || !found->is_string()) return std::nullopt;
@@ -143,14 +151,22 @@ std::string HandshakeResponse(const std::optional<std::string>& error) {
 std::string Invocation(std::string_view target, const Json& arguments) {
     // Written around the arguments rather than copying them into a record of their own: a
     // reply's arguments can be a whole user record.
-    std::string record =
-        R"({"type":)" + std::to_string(static_cast<int>(MessageType::Invocation)) + R"(,"target":)";
-    record += Json(target).dump(-1, ' ', false, Json::error_handler_t::replace);
-    record += R"(,"arguments":)";
+    std::string record;
+    AppendInvocationHead(record, target);
     record += arguments.dump(-1, ' ', false, Json::error_handler_t::replace);
     record += '}';
     record += kRecordSeparator;
     return record;
+}
+
+void OpenInvocation(std::string& out, std::string_view target) {
+    AppendInvocationHead(out, target);
+    out += '[';
+}
+
+void CloseInvocation(std::string& out) {
+    out += "]}";
+    out += kRecordSeparator;
 }
 
 std::string Completion(std::string_view invocationId, const std::optional<std::string>& error) {

@@ -70,6 +70,11 @@ std::string HandshakeResponse(const std::optional<std::string>& error);
 // Each of these ends with the separator. Text that is not valid UTF-8 (typed by a player) is
 // replaced, never thrown on.
 std::string Invocation(std::string_view target, const Json& arguments);
+// The same record written in place around arguments that are text already: Open appends it up
+// to the argument array's opening bracket, the caller the arguments with their commas, and
+// Close the rest.
+void OpenInvocation(std::string& out, std::string_view target);
+void CloseInvocation(std::string& out);
 std::string Completion(std::string_view invocationId, const std::optional<std::string>& error);
 std::string Ping();
 // The server also tells the client not to reconnect; the client's own close says nothing more.

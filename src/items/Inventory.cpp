@@ -127,6 +127,25 @@ std::unordered_map<int, int> SavedIds(const pugi::xml_node& root) {
     return ids;
 }
 
+// One pass over the file for an operation: which of the saved ids it names the file holds, and
+// the highest saved id there. A sale in ten thousand skins needs no map of them all.
+struct IdsInFile {
+    std::vector<int> held;  // of the ids asked for
+    int highest = 0;
+};
+IdsInFile FindIds(const pugi::xml_node& root, const std::vector<int>& wanted) {
+    IdsInFile ids;
+    for (pugi::xml_node drop : root.children("InventoryDrop")) {
+        auto id = DropNumber(drop.attribute("id"));
+        if (!id) continue;
+        ids.highest = std::max(ids.highest, *id);
+        if (std::find(wanted.begin(), wanted.end(), *id) != wanted.end() &&
+            std::find(ids.held.begin(), ids.held.end(), *id) == ids.held.end())
+            ids.held.push_back(*id);
+    }
+    return ids;
+}
+
 bool HasSavedId(const pugi::xml_node& root, int id) {
     for (pugi::xml_node drop : root.children("InventoryDrop"))
         if (DropNumber(drop.attribute("id")) == id) return true;
@@ -207,15 +226,15 @@ Inventory::Outcome Inventory::Commit(PlayerChange& change, bool justRead) {
     if (change.paid != 0) change.coins = prefs.GetFloat("Coins") + change.paid;
     if (!change.spent.empty() || !change.gained.empty()) {
         if ((justRead ? lastRead_ : Reload()) == FileState::Unreadable) return Outcome::NotSaved;
-        const auto held = SavedIds(globalRoot);
+        const IdsInFile ids = FindIds(globalRoot, change.spent);
         for (int id : change.spent)
-            if (!held.count(id)) {
+            if (std::find(ids.held.begin(), ids.held.end(), id) == ids.held.end()) {
                 services().log.Error("inventory: skin " + std::to_string(id) +
                                      " is no longer in the file; the " + change.kind +
                                      " is refused");
                 return Outcome::NotSaved;
             }
-        int next = std::max(prefs.GetInt("id"), HighestSavedId(globalRoot));
+        int next = std::max(prefs.GetInt("id"), ids.highest);
         for (auto& [id, idItems] : change.gained)
             if (id == 0) id = ++next;
         change.lastSavedId = next;

@@ -5,11 +5,13 @@
 #include "items/Drop.h"
 #include "items/Inventory.h"
 #include "items/InventoryQuery.h"
+#include "items/InventoryView.h"
 #include "items/Items.h"
 #include "items/RarityMark.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "ui/NumberText.h"
 
@@ -45,16 +47,19 @@ std::vector<OwnedSkin> LoadOwnedSkins(Inventory& store) {
 }
 
 int FillInventoryGrid(Inventory& store, const Template& card, GameObject& grid) {
-    int n = 0;
-    for (const OwnedSkin& skin : LoadOwnedSkins(store)) {
-        GameObject& copy = grid.scene().Instantiate(card, grid);
-        // Named by saved id, so scripts and tests can pick one card out of many.
-        copy.SetName(card.name + "_" + std::to_string(skin.idSaveItems));
-        ShowOwnedSkin(copy, *store.catalogue(), skin.idItems, skin.idSaveItems);
-        if (++n % kInventoryGridColumns == 0)
-            grid.rect().sizeDelta = {0, grid.rect().sizeDelta.y + kInventoryGridRowHeight};
+    auto* view = grid.GetComponent<InventoryView>();
+    if (!view) {
+        view = &grid.AddComponent<InventoryView>();
+        view->fileOrder = true;
+        for (GameObject* up = grid.parent(); up && !view->scroll; up = up->parent())
+            if (auto* scroll = up->GetComponent<ScrollRect>(); scroll && scroll->content == &grid)
+                view->scroll = scroll;
     }
-    return n;
+    view->store = store;
+    view->card = card;
+    view->ClearSelection();
+    view->Refresh();
+    return static_cast<int>(view->shown().size());
 }
 
 }  // namespace cr

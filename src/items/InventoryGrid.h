@@ -15,13 +15,14 @@ struct Template;
 constexpr int kInventoryGridColumns = 3;
 constexpr float kInventoryGridRowHeight = 230;
 
-// Fills `grid` with one copy of `card` per "InventoryDrop" of the store's file, in file order:
-// the main inventory view, the craft and contract pickers and the roulette's bet list all use
-// it. `card` must carry a `Drop` and, on the same object, the background image that takes the
-// rarity colour; it binds its own button. Each card gets its ids, picture, name, price and
-// colours, and the grid's height grows by a row for every third card. Entries that name no
-// skin of the catalogue (or whose ids do not read) get no card. Cards already in the grid stay.
-// Returns the number of cards made.
+// Shows the store's file on `grid` as a picker, a card of `card` per "InventoryDrop" in file
+// order, none marked: the craft and contract pickers and the roulette's bet list use it. The
+// grid keeps an InventoryView for it (made the first time), so only the rows in view of the
+// grid's scroll view have cards. `card` must carry a `Drop` and, on the same object, the
+// background image that takes the rarity colour; it binds its own button. Each card gets its
+// ids, picture, name, price and colours, and the grid is a row high plus a row for every third
+// skin. Entries that name no skin of the catalogue (or whose ids do not read) are left out.
+// Returns the number of skins listed.
 int FillInventoryGrid(Inventory& store, const Template& card, GameObject& grid);
 
 // Reads the store's file: its entries that name a skin of the catalogue, in file order. The

@@ -107,6 +107,9 @@ std::vector<OwnedSkin> ReadOwnedSkins(const pugi::xml_node& root, const Items& c
 std::vector<OwnedSkin> ApplyQuery(const std::vector<OwnedSkin>& skins, const Items& catalogue,
                                   const InventoryQuery& query) {
     const std::string needle = FoldCase(query.search);
+    // Folding every name of a large inventory is most of the work; only a search or the name
+    // order needs it.
+    const bool folding = !needle.empty() || query.sort == InventorySort::Name;
     std::vector<Ranked> kept;
     kept.reserve(skins.size());
     for (const OwnedSkin& skin : skins) {
@@ -115,7 +118,7 @@ std::vector<OwnedSkin> ApplyQuery(const std::vector<OwnedSkin>& skins, const Ite
         if (query.rarity != 0 && static_cast<int>(entry.color) != query.rarity) continue;
         if (query.weapon != ItemsParanetrs::ObjectGun::Null && entry.objectGun != query.weapon)
             continue;
-        std::string folded = FoldCase(entry.name);
+        std::string folded = folding ? FoldCase(entry.name) : std::string();
         if (!Matches(entry, folded, needle)) continue;
         kept.push_back({skin, &entry, std::move(folded)});
     }

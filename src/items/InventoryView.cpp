@@ -40,7 +40,10 @@ void InventoryView::Refresh() {
 
 void InventoryView::Requery() {
     const Items* catalogue = store ? store->catalogue() : nullptr;
-    shown_ = catalogue ? ApplyQuery(owned_, *catalogue, query) : std::vector<OwnedSkin>{};
+    if (!catalogue)
+        shown_.clear();
+    else
+        shown_ = fileOrder ? owned_ : ApplyQuery(owned_, *catalogue, query);
     shownValue_ = catalogue ? TotalValue(shown_, *catalogue) : 0;
     // A selection keeps only what is still shown.
     std::set<int> still;
@@ -68,7 +71,6 @@ void InventoryView::Rebuild() {
     gameObject().rect().sizeDelta = {0, ContentHeight(shown_.size())};
     // The scroll position stays where it was, within the new height.
     if (scroll) scroll->ScrollBy({});
-    std::erase_if(slots_, [](const Slot& slot) { return !slot.object; });
     const std::size_t wanted = std::min(shown_.size(), PoolSize());
     while (slots_.size() > wanted) {
         if (slots_.back().object) scene().Destroy(*slots_.back().object);
@@ -103,6 +105,8 @@ void InventoryView::BindRowsInView(bool force) {
     first_ = first;
     end_ = end;
     if (!store || !card) return;
+    // Cards cleared with the screen (ChildDestroy) are made again.
+    std::erase_if(slots_, [](const Slot& slot) { return !slot.object; });
     while (slots_.size() < std::min(shown_.size(), PoolSize()))
         slots_.push_back({scene().Instantiate(card, gameObject()), -1});
     // The pool holds the rows from `first` on in its order, and the layout starts that many
@@ -141,10 +145,40 @@ void InventoryView::Tap(Drop& tapped) {
         return;
     }
     Drop::PlayClick(scene());
-    const int id = tapped.idSaveItems;
-    const bool on = selected_.insert(id).second;
-    if (!on) selected_.erase(id);
-    if (GameObject* mark = tapped.gameObject().FindChild("True")) mark->SetActive(on);
+    SetSelected(tapped.idSaveItems, !IsSelected(tapped.idSaveItems));
+}
+
+InventoryView* InventoryView::Holding(GameObject& card) {
+    GameObject* grid = card.parent();
+    return grid ? grid->GetComponent<InventoryView>() : nullptr;
+}
+
+void InventoryView::SelectCard(GameObject& card, bool on) {
+    auto* drop = card.GetComponent<Drop>();
+    if (InventoryView* view = Holding(card); view && drop) {
+        view->SetSelected(drop->idSaveItems, on);
+    } else if (GameObject* mark = card.FindChild("True")) {
+        mark->SetActive(on);
+    }
+}
+
+void InventoryView::SetSelected(int savedId, bool on) {
+    if (on)
+        selected_.insert(savedId);
+    else
+        selected_.erase(savedId);
+    for (const Slot& slot : slots_) {
+        auto* drop = slot.object && slot.index >= 0 ? slot.object->GetComponent<Drop>() : nullptr;
+        if (!drop || drop->idSaveItems != savedId) continue;
+        if (GameObject* mark = slot.object->FindChild("True")) mark->SetActive(on);
+    }
+    Changed();
+}
+
+void InventoryView::ClearSelection() {
+    if (selected_.empty()) return;
+    selected_.clear();
+    BindRowsInView(true);
     Changed();
 }
 

@@ -16,11 +16,13 @@ class GameObject;
 class Inventory;
 class ScrollRect;
 
-// The main inventory view's grid, on its scroll content: three cards to a row, rows 230 apart,
-// in the order and with the filters of `query`. Only the rows in view (and a few either side)
-// have cards; a small pool of them, laid out by the content's GridLayout from the first row it
-// holds, is refilled as the content scrolls, so ten thousand skins cost no more to draw, walk or
-// keep than a screenful. Cards are named "Drop_<saved id>" like the other grids' cards.
+// A grid of owned skins on its scroll content: three cards to a row, rows 230 apart, in the
+// order and with the filters of `query` (the main inventory view) or in file order (the
+// mini-games' pickers). Only the rows in view (and a few either side) have cards; a small pool
+// of them, laid out by the content's GridLayout from the first row it holds, is refilled as the
+// content scrolls, so ten thousand skins cost no more to draw, walk or keep than a screenful.
+// Cards are named "Drop_<saved id>". The selection is kept here by saved id and shown by each
+// card's mark "True", so a card that scrolls away and back keeps its mark.
 class InventoryView : public Component {
 public:
     // Set in the scene.
@@ -29,8 +31,15 @@ public:
     Template card;                    // a picker card (BuildDropCard with its selection mark)
     std::function<void()> onChanged;  // what is shown or selected changed
     Ref<GameObject> emptyState;       // shown while the file holds no skins
+    bool fileOrder = false;           // every skin in file order; the query is not applied
 
     InventoryQuery query;
+
+    // The view whose card `card` is, if any.
+    static InventoryView* Holding(GameObject& card);
+    // Marks (or unmarks) the skin shown on `card`: in its view when it has one, which keeps the
+    // mark through scrolling, else on the card's "True" alone.
+    static void SelectCard(GameObject& card, bool on);
 
     // Reads the file again and shows it through the query.
     void Refresh();
@@ -46,6 +55,10 @@ public:
     // Every skin shown, selected; again, none.
     void ToggleSelectAll();
     const std::set<int>& selected() const { return selected_; }
+    bool IsSelected(int savedId) const { return selected_.count(savedId) > 0; }
+    // Marks or unmarks one skin, on its card too if it has one now.
+    void SetSelected(int savedId, bool on);
+    void ClearSelection();
     double SelectedValue() const;
 
     const std::vector<OwnedSkin>& owned() const { return owned_; }

@@ -1,5 +1,6 @@
 #include "items/InventoryXml.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/store/Prefs.h"
@@ -37,9 +38,44 @@ bool ReadLoneTag(std::string_view tag, int& id, int& idItems) {
     return true;
 }
 
+// A value pugixml writes as it is: nothing in it to escape.
+bool Plain(std::string_view value) {
+    return std::all_of(value.begin(), value.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '-' || c == '+' || c == '.' || c == '_';
+    });
+}
+
+// The file as the store writes it, written straight out as pugixml would write it, in a fraction
+// of its time: "root" holding only "InventoryDrop" elements with exactly "id" and "idItems",
+// plain values and nothing inside. False (`text` undefined) for anything else.
+bool PlainInventoryText(const pugi::xml_node& root, std::string& text) {
+    if (root.type() != pugi::node_element || std::string_view(root.name()) != "root" ||
+        root.first_attribute())
+        return false;
+    if (!root.first_child()) {
+        text = "<root />";
+        return true;
+    }
+    text = "<root>\n";
+    for (pugi::xml_node drop : root.children()) {
+        pugi::xml_attribute id = drop.first_attribute(), idItems = id.next_attribute();
+        if (drop.type() != pugi::node_element || std::string_view(drop.name()) != "InventoryDrop" ||
+            drop.first_child() || std::string_view(id.name()) != "id" ||
+            std::string_view(idItems.name()) != "idItems" || idItems.next_attribute() ||
+            !Plain(id.value()) || !Plain(idItems.value()))
+            return false;
+        text.append("  <InventoryDrop id=\"").append(id.value());
+        text.append("\" idItems=\"").append(idItems.value()).append("\" />\n");
+    }
+    text += "</root>";
+    return true;
+}
+
 }  // namespace
 
 std::string InventoryText(const pugi::xml_node& root) {
+    if (std::string text; PlainInventoryText(root, text)) return text;
     StringWriter out;
     root.print(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     std::string text = std::move(out.text);

@@ -20,7 +20,7 @@ void ChoiceDrop::CardAction(GameObject& card) {
 }
 
 void ChoiceDrop::Drop(GameObject& drop) {
-    if (rouletteScript) Roulette::Choose(rouletteScript->choiceDrop, drop);
+    if (rouletteScript) rouletteScript->ChooseDrop(drop);
 }
 
 void ChoiceDrop::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include "items/Drop.h"
 #include "items/Inventory.h"
+#include "items/InventoryView.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "items/LuckLedger.h"
@@ -22,7 +23,7 @@ void Contracts::CardAction(Drop& card) {
     auto* contracts = FindScreen<Contracts>(scene, "Canvas/Center/MiniGamesContracts");
     if (!mark || !contracts) return;
     const bool marked = !mark->activeSelf();
-    mark->SetActive(marked);
+    InventoryView::SelectCard(card.gameObject(), marked);
     contracts->ContractAmount(card.gameObject(), marked);
     Drop::PlayClick(scene);
 }
@@ -66,12 +67,10 @@ void Contracts::ContractsGo() {
 
 std::vector<int> Contracts::MarkedSkins() const {
     std::vector<int> marked;
-    if (!contentPanel) return marked;
-    for (auto& card : contentPanel->children()) {
-        GameObject* mark = card.FindChild("True");
-        auto* drop = card.GetComponent<Drop>();
-        if (mark && mark->activeSelf() && drop) marked.push_back(drop->idSaveItems);
-    }
+    auto* picker = contentPanel ? contentPanel->GetComponent<InventoryView>() : nullptr;
+    if (!picker) return marked;
+    for (const OwnedSkin& skin : picker->shown())
+        if (picker->IsSelected(skin.idSaveItems)) marked.push_back(skin.idSaveItems);
     return marked;
 }
 

@@ -44,7 +44,8 @@ public:
     pugi::xml_document GetElement(int idItemsContract);
 
     Ref<Connector> profil;
-    Ref<GameObject> contentPanel;  // the picker: its children are the cards
+    // The picker: its children are the cards in view, its InventoryView keeps the marks.
+    Ref<GameObject> contentPanel;
     Ref<Text> pricentText;
     WinDropContract win;
     // Offers WatchForRewardX2; shown while the last contract's reward is open.

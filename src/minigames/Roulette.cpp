@@ -3,6 +3,7 @@
 #include "items/Drop.h"
 #include "items/Inventory.h"
 #include "items/InventoryGrid.h"
+#include "items/InventoryView.h"
 #include "items/Items.h"
 #include "minigames/MiniGamesLookup.h"
 #include "minigames/Twich.h"
@@ -19,6 +20,8 @@ void Roulette::LoadInventory() {
         services().log.Error("roulette: no inventory store, bet list or card");
         return;
     }
+    // A choice made in the list before it was filled again is gone with its card.
+    choiceDrop.reset();
     FillInventoryGrid(*inventory, bttnRoulette, *conteinerDrop);
 }
 
@@ -30,25 +33,24 @@ bool Roulette::SpinPending() const {
 void Roulette::MakeBet() {
     if (SpinPending()) return;
     if (!choiceColor) return ShowMessage("выберите цвет для ставки", "choose a color for your bet");
-    auto* card = choiceDrop ? choiceDrop->GetComponent<Drop>() : nullptr;
-    if (!card) return ShowMessage("Выберите предмет для ставки", "select an item rates");
-    idItems = card->idItems;
-    idSaveItems = card->idSaveItems;
-    ShowBet(*card);
+    if (!choiceDrop) return ShowMessage("Выберите предмет для ставки", "select an item rates");
+    idItems = choiceDrop->idItems;
+    idSaveItems = choiceDrop->idSaveItems;
+    ShowBet(idItems);
     ShowChild("Roulette", true);
     ShowChild("Choice", false);
 }
 
 // "Bet: AK-47 | Ember Tide, 12.5 $ on Red", with the colour named as on its button.
-void Roulette::ShowBet(const Drop& card) {
+void Roulette::ShowBet(int skin) {
     if (!betText) return;
     const bool russian = IsRussian(services().prefs());
     GameObject* name = choiceColor->FindChild("Name");
     auto* colorName = name ? name->GetComponent<Text>() : nullptr;
     std::string text = russian ? "Ставка: " : "Bet: ";
-    if (item && item->Contains(card.idItems)) {
-        const ItemsParanetrs& skin = item->item[static_cast<std::size_t>(card.idItems)];
-        text += skin.name + ", " + MoneyText(skin.itemsPricent);
+    if (item && item->Contains(skin)) {
+        const ItemsParanetrs& entry = item->item[static_cast<std::size_t>(skin)];
+        text += entry.name + ", " + MoneyText(entry.itemsPricent);
     }
     text += (russian ? " на " : " on ") + (colorName ? colorName->text() : choiceColor->name());
     betText->SetText(std::move(text));
@@ -90,6 +92,16 @@ void Roulette::Choose(Ref<GameObject>& chosen, GameObject& next) {
         if (GameObject* mark = chosen->FindChild("True")) mark->SetActive(false);
     chosen = next;
     if (GameObject* mark = next.FindChild("True")) mark->SetActive(true);
+}
+
+void Roulette::ChooseDrop(GameObject& card) {
+    auto* drop = card.GetComponent<Drop>();
+    if (!drop) return;
+    if (choiceDrop)
+        if (auto* list = conteinerDrop ? conteinerDrop->GetComponent<InventoryView>() : nullptr)
+            list->SetSelected(choiceDrop->idSaveItems, false);
+    choiceDrop = OwnedSkin{drop->idSaveItems, drop->idItems};
+    InventoryView::SelectCard(card, true);
 }
 
 void Roulette::ShowChild(const char* name, bool active) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "items/InventoryQuery.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Template.h"
@@ -29,11 +31,15 @@ public:
 
     // The roulette of the scene, on "Canvas/Center/MiniGamesRoulette".
     static Roulette* Find(Scene& scene);
-    // Moves the mark "True" from the previous choice (colour or card) to `next`.
+    // Moves the mark "True" from the previous colour to `next`.
     static void Choose(Ref<GameObject>& chosen, GameObject& next);
+    // Makes the skin of bet list card `card` the chosen one, its mark moving from the one before.
+    void ChooseDrop(GameObject& card);
 
     Ref<GameObject> choiceColor;  // its name is the colour's
-    Ref<GameObject> choiceDrop;
+    // The chosen skin, by the ids its card showed: the bet list's cards are reused for other
+    // skins as it scrolls.
+    std::optional<OwnedSkin> choiceDrop;
     Template bttnRoulette;
     Ref<GameObject> conteinerDrop;
     int idItems = 0;
@@ -52,7 +58,7 @@ protected:
 private:
     void ShowChild(const char* name, bool active);
     bool SpinPending() const;
-    void ShowBet(const Drop& card);
+    void ShowBet(int skin);
 };
 
 }  // namespace cr

@@ -9,6 +9,7 @@
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/widgets/AudioSource.h"
+#include "platform/widgets/CachedLayer.h"
 #include "platform/widgets/Image.h"
 #include "ui/Ui.h"
 
@@ -70,6 +71,8 @@ RouletteWheel BuildRouletteWheel(GameObject& parent, const WheelLayout& wheel, V
     GameObject& disc = frame.AddChild("Disc");
     disc.rect().Place({0.5f, 0.5f}, {0, 0}, {2 * radius, 2 * radius});
     built.disc = &disc;
+    // Hundreds of turned bands: drawn once, and the picture turned.
+    disc.AddComponent<CachedLayer>();
     float from = 90 - (wheel.sectors.empty() ? 0 : wheel.sectors[0].degrees / 2);
     for (auto& s : wheel.sectors) {
         const WheelColor* color = wheel.Find(s.color);

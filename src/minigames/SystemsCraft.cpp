@@ -4,6 +4,7 @@
 
 #include "items/Drop.h"
 #include "items/Inventory.h"
+#include "items/InventoryView.h"
 #include "items/InventoryXml.h"
 #include "items/Items.h"
 #include "items/LuckLedger.h"
@@ -28,11 +29,13 @@ void SystemsCraft::CardAction(Drop& card) {
 }
 
 void SystemsCraft::AddObj(GameObject& drop) {
-    if (numberDrop > craft::kSkins - 1) return;
-    for (auto& slot : dropCraft) {
-        if (slot) continue;
-        slot = drop;
-        if (GameObject* mark = drop.FindChild("True")) mark->SetActive(true);
+    auto* card = drop.GetComponent<Drop>();
+    if (numberDrop > craft::kSkins - 1 || !card) return;
+    for (std::size_t slot = 0; slot < dropCraft.size(); ++slot) {
+        if (Chosen(slot)) continue;
+        dropCraft[slot] = OwnedSkin{card->idSaveItems, card->idItems};
+        picker = InventoryView::Holding(drop);
+        InventoryView::SelectCard(drop, true);
         Percent();
         ++numberDrop;
         return;
@@ -40,19 +43,28 @@ void SystemsCraft::AddObj(GameObject& drop) {
 }
 
 void SystemsCraft::DeleteObj(GameObject& drop) {
-    for (auto& slot : dropCraft) {
-        if (slot.get() != &drop) continue;
-        slot.reset();
-        if (GameObject* mark = drop.FindChild("True")) mark->SetActive(false);
+    auto* card = drop.GetComponent<Drop>();
+    if (!card) return;
+    for (std::size_t slot = 0; slot < dropCraft.size(); ++slot) {
+        const OwnedSkin* chosen = Chosen(slot);
+        if (!chosen || chosen->idSaveItems != card->idSaveItems) continue;
+        dropCraft[slot].reset();
+        InventoryView::SelectCard(drop, false);
         Percent();
         --numberDrop;
         return;
     }
 }
 
+const OwnedSkin* SystemsCraft::Chosen(std::size_t slot) const {
+    const auto& chosen = dropCraft[slot];
+    if (!chosen || (picker && !picker->IsSelected(chosen->idSaveItems))) return nullptr;
+    return &*chosen;
+}
+
 int SystemsCraft::SlotSkin(std::size_t slot) const {
-    auto* card = dropCraft[slot] ? dropCraft[slot]->GetComponent<Drop>() : nullptr;
-    return card && item && item->Contains(card->idItems) ? card->idItems : -1;
+    const OwnedSkin* chosen = Chosen(slot);
+    return chosen && item && item->Contains(chosen->idItems) ? chosen->idItems : -1;
 }
 
 void SystemsCraft::Percent() {
@@ -72,7 +84,7 @@ void SystemsCraft::Crafting() {
     int chosen = 0;
     for (std::size_t slot = 0; slot < dropCraft.size(); ++slot)
         chosen += SlotSkin(slot) >= 0 ? 1 : 0;
-    // Cards that are gone since they were chosen (their screen was left) no longer count.
+    // Skins chosen before the picker was filled again (its screen was left) no longer count.
     if (numberDrop != craft::kSkins || chosen != craft::kSkins || !item)
         return ShowPanel("PanelEror", true);
     Inventory* inventory = FindInventory(scene());
@@ -111,8 +123,8 @@ void SystemsCraft::Crafting() {
 }
 
 int SystemsCraft::SlotSavedId(std::size_t slot) const {
-    auto* card = dropCraft[slot] ? dropCraft[slot]->GetComponent<Drop>() : nullptr;
-    return card ? card->idSaveItems : 0;
+    const OwnedSkin* chosen = Chosen(slot);
+    return chosen ? chosen->idSaveItems : 0;
 }
 
 pugi::xml_document SystemsCraft::GetElement() {

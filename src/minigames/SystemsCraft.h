@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <pugixml.hpp>
 
+#include "items/InventoryQuery.h"
 #include "minigames/CraftRules.h"
 #include "minigames/WinDrop.h"
 #include "platform/Component.h"
@@ -15,6 +17,7 @@ class Connector;
 class Drop;
 class GameObject;
 class Inventory;
+class InventoryView;
 class Items;
 class Text;
 
@@ -38,7 +41,10 @@ public:
     pugi::xml_document GetElement();
 
     Ref<Connector> profil;
-    std::array<Ref<GameObject>, craft::kSkins> dropCraft;
+    // The chosen skins, by the ids their cards showed: the picker's cards are reused for other
+    // skins as it scrolls. An empty slot holds nothing; a skin counts only while the picker it
+    // was chosen in still shows it marked (the picker starts afresh each time it is shown).
+    std::array<std::optional<OwnedSkin>, craft::kSkins> dropCraft;
     int idItemsCraft = 0;
     Ref<Text> percent;
     WinDrop winDrop;
@@ -52,11 +58,14 @@ protected:
 
 private:
     void ShowPanel(const char* name, bool active);
-    // The saved id of the card in `slot`, or 0.
+    // The skin in `slot`, unless it is empty or its picker has been filled again since.
+    const OwnedSkin* Chosen(std::size_t slot) const;
+    // The saved id of the skin in `slot`, or 0.
     int SlotSavedId(std::size_t slot) const;
     int SlotSkin(std::size_t slot) const;
 
     Ref<Items> item;
+    Ref<InventoryView> picker;  // where the chosen skins were chosen
 };
 
 }  // namespace cr

@@ -33,15 +33,21 @@ class Player {
     constructor(url) {
         this.url = url;
         this.calls = {};
+        // The methods in the order they came, for checks of what comes first.
+        this.sequence = [];
         this.connection = new signalR.HubConnectionBuilder()
             .withUrl(url, { transport: signalR.HttpTransportType.WebSockets })
             .configureLogging(signalR.LogLevel.None)
             .build();
         this.closed = new Promise((resolve) => this.connection.onclose(resolve));
         for (const method of ["SuccessfulRegistration", "SuccessfulAuthorization", "GetMessage",
-                              "UserChatBan", "ErrorSendMessage", "UpdateInfo", "LevelUp"]) {
+                              "UserChatBan", "ErrorSendMessage", "UpdateInfo", "LevelUp",
+                              "Disconnect"]) {
             this.calls[method] = [];
-            this.connection.on(method, (...args) => this.calls[method].push(args));
+            this.connection.on(method, (...args) => {
+                this.calls[method].push(args);
+                this.sequence.push([method, args]);
+            });
         }
     }
     async start() {
@@ -74,6 +80,10 @@ class Player {
         delete chat.Mail;
         delete chat.Password;
         await this.connection.send("SendMessage", chat);
+    }
+    async update(kind) {
+        await this.connection.send("UpdateInfo",
+            { IdUser: this.user.Id, InfoUpdate: kind, ActivePin: 0, ActiveStripe: 0 });
     }
     stop() {
         return this.connection.stop();
@@ -145,6 +155,59 @@ await check("the online count counts the players of every node", async () => {
     assert.equal(online, everyone.length);
 });
 
+await check("20 redemptions at once of a code with 5 uses, over the three nodes, grant 5", async () => {
+    const code = `RUSH-${stamp}`.toUpperCase();
+    execFileSync(env.HUB, ["promo", "--store", env.STORE, "add", code, "50", "5"],
+                 { stdio: "ignore" });
+    const sites = [1, 2, 3].map((n) => `http://127.0.0.1:${env[`NODE${n}_PORT`]}`);
+    sites.push(env.LB_URL);
+    // Twenty players, each from an address of its own: the nodes take this proxy's word for it
+    // (--trusted-proxy), so no answer below is the limit of attempts per address.
+    const replies = await Promise.all(Array.from({ length: 20 }, (_, i) =>
+        fetch(`${sites[i % sites.length]}/kestrel/chekpromo.php`, {
+            method: "POST",
+            headers: { "Content-Type": "application/x-www-form-urlencoded",
+                       "X-Forwarded-For": `198.51.100.${i + 1}` },
+            body: `promo_kod=${code}`,
+        }).then(async (r) => {
+            assert.equal(r.status, 200);
+            // Six bytes the game skips, then its JSON with '+' for every double quote.
+            return JSON.parse((await r.text()).slice(6).replaceAll("+", '"'));
+        })));
+    const granted = replies.filter((reply) => !reply.error);
+    const refusals = replies.filter((reply) => reply.error).map((reply) => reply.errorText);
+    assert.equal(granted.length, 5, `granted ${granted.length}: ${refusals.join(" | ")}`);
+    assert.deepEqual(refusals, Array(15).fill("промокод закончился."));
+    assert.deepEqual(granted.map((reply) => reply.quantity).sort(), [0, 1, 2, 3, 4]);
+    assert.ok(granted.every((reply) => reply.amount === 50 && reply.promo_kod === code));
+});
+
+await check("\"LevelUp\" reaches the connection whose update raised the level", async () => {
+    // Registered through node 1, playing on node 3, and still logged in on node 1 too.
+    const home = await (await new Player(onNode(1)).start()).register("Climb");
+    const playing = await new Player(onNode(3)).start();
+    await playing.connection.invoke("Authorization", { Mail: home.mail, Password: password });
+    [playing.user] = await playing.nth("SuccessfulAuthorization");
+    // 20 experience a contract; level 2 begins above 1000.
+    for (let i = 0; i < 51; ++i) await playing.update(3);
+    const [reward] = await playing.nth("LevelUp");
+    assert.equal(reward, 200);
+    await playing.nth("UpdateInfo", 50);
+    // The game shows the level of its last record plus one: the notice comes before the record
+    // that carries the new experience.
+    const records = playing.sequence.filter(([method]) => method === "UpdateInfo" ||
+                                                          method === "LevelUp");
+    const notice = records.findIndex(([method]) => method === "LevelUp");
+    assert.ok(records.slice(0, notice).every(([, [user]]) => user.Xp <= 1000));
+    assert.equal(records[notice + 1][1][0].Xp, 1020);
+    // The reward is paid by the game that earned it, once: the other connection hears nothing.
+    await sleep(300);
+    assert.equal(home.calls.LevelUp.length, 0, "the reward reached another connection too");
+    assert.equal(playing.calls.LevelUp.length, 1);
+    await playing.stop();
+    await home.stop();
+});
+
 await check("a moderator's ban on node 1 notifies and silences the player on node 3", async () => {
     execFileSync(env.HUB, ["--store", env.STORE, "--grant-moderator", anna.mail],
                  { stdio: "ignore" });
@@ -158,6 +221,16 @@ await check("a moderator's ban on node 1 notifies and silences the player on nod
     assert.match(refusal, /заблокированы/);
     await sleep(300);
     assert.ok(!anna.lines().includes("still here?"));
+});
+
+await check("the operator's disconnect ends a player's connection on the node that holds it", async () => {
+    const player = await (await new Player(onNode(2)).start()).register("Kick");
+    execFileSync(env.HUB, ["disconnect", "--store", env.STORE, "--redis", env.REDIS,
+                           "--notice", "come back later", player.mail], { stdio: "ignore" });
+    const [notice] = await player.nth("Disconnect");
+    assert.equal(notice, "come back later");
+    await player.closed;
+    assert.equal(boris.connection.state, "Connected", "another player on node 2 was dropped");
 });
 
 await check("a node killed with SIGKILL loses only its own players, who come back", async () => {

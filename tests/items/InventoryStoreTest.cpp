@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "InventoryFixture.h"
 #include "items/Drop.h"
@@ -241,6 +242,36 @@ TEST_F(InventoryStoreTest, TheDamageMessageFollowsTheLanguage) {
     Keep(3);
     EXPECT_TRUE(Message().starts_with("Файл инвентаря был повреждён.")) << Message();
     EXPECT_THAT(Entries(), ElementsAre("2:3"));
+}
+
+// The file's text is pugixml's indented print of the root, whatever the root holds: the usual
+// skins written straight out, and what a foreign or damaged file brings.
+TEST(InventoryXmlTest, TheFileTextIsTheXmlWritersPrint) {
+    const char* const roots[] = {
+        "<root/>",
+        "<root><InventoryDrop id='2' idItems='12'/></root>",
+        "<root><InventoryDrop id='2' idItems='12'/><InventoryDrop id='-7' idItems='x1'/></root>",
+        "<root><InventoryDrop idItems='12' id='2'/></root>",
+        "<root><InventoryDrop id='2' idItems='12' extra='1'/></root>",
+        "<root><InventoryDrop id='2'/></root>",
+        "<root><InventoryDrop id='a&amp;b' idItems='&quot;&lt;'/></root>",
+        "<root><InventoryDrop id='2' idItems='1 2'/></root>",
+        "<root><InventoryDrop id='2' idItems='12'><Inside/></InventoryDrop></root>",
+        "<root><Other/><InventoryDrop id='2' idItems='12'/></root>",
+        "<root a='1'><InventoryDrop id='2' idItems='12'/></root>",
+        "<top><InventoryDrop id='2' idItems='12'/></top>",
+        "<root>text</root>",
+    };
+    for (const char* xml : roots) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(xml)) << xml;
+        std::ostringstream printed;
+        document.document_element().print(
+            printed, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+        std::string expected = printed.str();
+        if (expected.ends_with('\n')) expected.pop_back();
+        EXPECT_EQ(InventoryText(document.document_element()), expected) << xml;
+    }
 }
 
 TEST(InventoryXmlTest, NumbersReadOnlyAsPlainDecimal32BitIntegers) {

@@ -11,6 +11,7 @@
 #include "items/DropCard.h"
 #include "items/InventoryScene.h"
 #include "items/InventoryTools.h"
+#include "items/InventoryView.h"
 #include "items/LoadDrop.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -243,14 +244,15 @@ TEST_F(InventoryViewTest, APickerFillsItselfEachTimeItIsShownWithUnmarkedCards) 
         picker.SetActive(true);
         Frame();
         ASSERT_EQ(picker.childCount(), 4u);
-        EXPECT_EQ(picker.rect().sizeDelta.y, 100 + 230);
+        EXPECT_EQ(picker.rect().sizeDelta.y, 240 + 230) << "a first row, and one for three cards";
         Drop* last = picker.GetChild(3)->GetComponent<Drop>();
         EXPECT_EQ(last->idItems, 4);
         EXPECT_FALSE(last->gameObject().FindChild("True")->activeSelf());
+        InventoryView::SelectCard(last->gameObject(), true);
+        EXPECT_TRUE(last->gameObject().FindChild("True")->activeSelf());
         picker.SetActive(false);
         Frame();
         EXPECT_EQ(picker.childCount(), 0u);
-        picker.rect().sizeDelta.y = 100;
     }
 }
 

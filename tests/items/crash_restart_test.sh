@@ -5,17 +5,22 @@
 # The resumed roll's picture is kept in $CASEROLL_SHOTS_DIR when set.
 set -euo pipefail
 
-# Runs the game GAME with SCRIPT on DATA and kills it with SIGKILL two seconds after the roll's
-# record is written (the strip and the wheel run for seconds more). Called again inside the window.
+# Runs the game GAME with SCRIPT on DATA and kills it with SIGKILL as soon as the script has taken
+# the picture $DATA.kill.png, which it does while the strip or the wheel still has seconds of game
+# time to run. Scripts run at a fixed step as fast as frames are drawn, so a wall-clock delay would
+# miss the roll on a fast machine. Called again inside the window.
 if [ "${1:-}" = --kill-mid-roll ]; then
   game="$2" data="$3" script="$4"
   "$game" --hub http://127.0.0.1:9/hub --seed 4 --data-dir "$data" --script "$script" > "$data.log" 2>&1 &
   pid=$!
-  for _ in $(seq 1 600); do [ -e "$data/journal.dat" ] && break; sleep 0.05; done
-  [ -e "$data/journal.dat" ] || { kill -9 "$pid"; echo "the roll never started" >&2; exit 1; }
-  sleep 2
-  kill -9 "$pid"
+  for _ in $(seq 1 3000); do
+    [ -e "$data.kill.png" ] || ! kill -0 "$pid" 2> /dev/null && break
+    sleep 0.01
+  done
+  kill -9 "$pid" 2> /dev/null || { echo "the game ended before the moment to kill it" >&2; exit 1; }
   wait "$pid" 2> /dev/null || true
+  [ -e "$data.kill.png" ] || { echo "the script never reached the moment to kill it" >&2; exit 1; }
+  [ -e "$data/journal.dat" ] || { echo "the roll under way has no record" >&2; exit 1; }
   exit 0
 fi
 
@@ -60,7 +65,9 @@ read -r whole_id whole_skin <<< "$(prize_of "$work/whole/Date.xml")"
 
 mkdir -p "$work/case"
 inventory > "$work/case/Date.xml"
-in_window bash "$0" --kill-mid-roll "$game" "$work/case" "$work/open.script" || fail "the case roll was not killed mid-roll"
+# The same roll, killed a second into the strip's run (the picture changes nothing in the game).
+sed "s|^wait 12\$|wait 1\nscreenshot $work/case.kill.png\nwait 11|" "$work/open.script" > "$work/kill.script"
+in_window bash "$0" --kill-mid-roll "$game" "$work/case" "$work/kill.script" || fail "the case roll was not killed mid-roll"
 [ -e "$work/case/journal.dat" ] || fail "the killed roll left no record"
 cmp -s "$work/case/Date.xml" <(inventory) || fail "the killed roll changed Date.xml: $(cat "$work/case/Date.xml")"
 
@@ -122,9 +129,12 @@ click /Canvas/Center/MiniGames/Roulette/Play
 wait 0.1
 expect /Canvas/Center/MiniGamesRoulette/Roulette/Bet text Bet: MAG-7 | Pine Cascade, 252 $ on Black
 expect /Canvas/Center/MiniGamesRoulette/Choice active false
+wait 0.5
+screenshot KILL
 wait 30
 quit
 SCRIPT
+sed -i "s|^screenshot KILL\$|screenshot $work/spin.kill.png|" "$work/spin.script"
 mkdir -p "$work/spin"
 cp "$minigames/roulette.start.xml" "$work/spin/Date.xml"
 in_window bash "$0" --kill-mid-roll "$game" "$work/spin" "$work/spin.script" || fail "the spin was not killed mid-spin"

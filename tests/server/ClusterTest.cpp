@@ -6,6 +6,7 @@
 
 #include "HubFixture.h"
 #include "RedisServer.h"
+#include "app/DisconnectCommand.h"
 #include "app/ModeratorCommand.h"
 #include "online/models/ReplyCodes.h"
 
@@ -71,6 +72,12 @@ protected:
         chat.erase("Password");
         chat["Messages"] = text;
         client.Send("SendMessage", Json::array({chat}));
+    }
+    // The reply body of a promo code attempt.
+    static std::string Redeem(unsigned short port) {
+        return RawHttp(port, "POST", "/kestrel/chekpromo.php",
+                       {{"Content-Type", "application/x-www-form-urlencoded"}}, "promo_kod=GUESS")
+            .body;
     }
     static std::string Line(HubTestClient& client) {
         return client.Expect("GetMessage")[0]["Messages"].get<std::string>();
@@ -140,6 +147,33 @@ TEST_F(ClusterTest, ABanOnOneNodeNotifiesAndSilencesThePlayerOnAnother) {
     EXPECT_TRUE(anna_->Quiet(200ms));
 }
 
+// The operator's command reaches the player's connections on whichever nodes hold them.
+TEST_F(ClusterTest, AForcedDisconnectEndsThePlayersConnectionsOnEveryNode) {
+    HubTestClient borisOnA(hub_->Port());
+    Login(borisOnA, "boris@example.com");
+    auto disconnect = [&](const std::string& redis, const std::string& mail) {
+        std::vector<std::string> args{"disconnect", "--store",  options_.store,    "--redis",
+                                      redis,        "--notice", "Пора обновиться", mail};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        return RunDisconnectCommand(static_cast<int>(argv.size()), argv.data());
+    };
+    ASSERT_EQ(disconnect(redis_->Url(), " Boris@Example.com "), 0);
+    for (auto* client : {boris_.get(), &borisOnA}) {
+        EXPECT_EQ(client->Expect("Disconnect"), Json::array({"Пора обновиться"}));
+        EXPECT_TRUE(client->WaitClosed());
+    }
+    EXPECT_TRUE(anna_->Quiet(200ms));
+    EXPECT_TRUE(alex_->Quiet(0ms));
+    HubTestClient again(nodeB_->Port());
+    Login(again, "boris@example.com");
+
+    EXPECT_EQ(disconnect(redis_->Url(), "nobody@example.com"), 1);
+    redis_->Stop();
+    EXPECT_EQ(disconnect(redis_->Url(), "alex@example.com"), 1) << "Redis is away";
+    EXPECT_EQ(disconnect("http://localhost", "alex@example.com"), 1);
+}
+
 // Five wrong passwords lock an account, wherever the load balancer sends each guess.
 TEST_F(ClusterTest, FailedLoginsOnEveryNodeCountTogether) {
     auto guess = [](HubTestClient& client, const std::string& password) {
@@ -162,6 +196,29 @@ TEST_F(ClusterTest, FailedLoginsOnEveryNodeCountTogether) {
     onA.Expect("ErrorAuthorization");
 }
 
+// An address gets its attempts once, however the load balancer spreads them over the nodes:
+// promo codes 20 at once, negotiations 100.
+TEST_F(ClusterTest, TheAttemptsOfAnAddressOnEveryNodeCountTogether) {
+    const std::string refused = "слишком много попыток";
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(Redeem(i < 12 ? hub_->Port() : nodeB_->Port()).find(refused), std::string::npos)
+            << "attempt " << i;
+    }
+    EXPECT_NE(Redeem(nodeB_->Port()).find(refused), std::string::npos);
+    EXPECT_NE(Redeem(hub_->Port()).find(refused), std::string::npos);
+
+    auto negotiate = [](unsigned short port) {
+        return RawHttp(port, "POST", "/hub/negotiate?negotiateVersion=1").status;
+    };
+    // The fixture's three connections negotiated already.
+    int allowed = 0;
+    for (int i = 0; i < 200; ++i)
+        allowed += negotiate(i % 2 ? hub_->Port() : nodeB_->Port()) == 200;
+    EXPECT_EQ(allowed, 97);
+    EXPECT_EQ(negotiate(hub_->Port()), 429);
+    EXPECT_EQ(negotiate(nodeB_->Port()), 429);
+}
+
 TEST_F(ClusterTest, TheOnlineCountCountsThePlayersOfEveryNode) {
     int online = 0;
     for (int i = 0; i < 50 && online != 3; ++i) {
@@ -182,9 +239,11 @@ TEST_F(ClusterTest, ARedisOutageDeliversOnEachNodeAloneAndRecoversWhenRedisRetur
     EXPECT_EQ(Line(*anna_), "пока Redis нет");
     EXPECT_EQ(Line(*alex_), "пока Redis нет");
     EXPECT_TRUE(boris_->Quiet(300ms));
-    // Failed logins are counted by each node alone meanwhile; a login still works.
+    // The counts of the cluster are kept by each node alone meanwhile: a login, a negotiation
+    // and a promo code attempt still work.
     HubTestClient guesser(hub_->Port());
     Login(guesser, "alex@example.com");
+    EXPECT_NE(Redeem(nodeB_->Port()).find("промокод не найден"), std::string::npos);
 
     redis_->Start();
     WaitHealthy(true);

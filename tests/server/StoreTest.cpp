@@ -3,17 +3,20 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "TestStore.h"
 #include "hub/AccountRules.h"
 #include "store/OpenStore.h"
+#include "store/ProgressWriter.h"
 
 namespace cr::hub::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // A store of the run's kind in a fresh folder; several opens of it act as several hubs.
 class StoreTest : public ::testing::Test {
@@ -229,6 +232,63 @@ TEST_F(StoreTest, ALostServerIsRetriedAndRequestsFailMeanwhile) {
     }
     ASSERT_TRUE(found) << "the store did not come back";
     EXPECT_EQ(found->mail, "a@b.c");
+}
+
+// A writer whose batches gather for an hour: whatever ends a batch early is what the test sees.
+class ProgressWriterTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped()) return;
+        writes_ = OpenStore(store_->Url());
+        ASSERT_EQ(writes_->CreateAccount({"w@example.com", "W", "w", "hash", 1, 1}, id_),
+                  Store::CreateOutcome::Created);
+    }
+    void TearDown() override {
+        writes_.reset();
+        StoreTest::TearDown();
+    }
+
+    void Add(ProgressWriter& writer) {
+        Store::ProgressRequest request{id_, {.counters = {}, .xp = 10}, 0, 0, std::nullopt};
+        writer.Add(request, [this](std::optional<Store::ProgressResult> result) {
+            if (result) lastXp_ = result->account.xp;
+            ++answered_;
+        });
+    }
+
+    static void NoBadges(const Store::ProgressResult&, std::vector<int>&, std::vector<int>&) {}
+
+    std::unique_ptr<Store> writes_;
+    int id_ = 0;
+    std::atomic<int> answered_{0};
+    std::atomic<int> lastXp_{0};
+};
+
+TEST_F(ProgressWriterTest, AFullBatchIsCommittedWithoutWaitingOutItsTime) {
+    ProgressWriter writer(*writes_, NoBadges, 4, std::chrono::hours(1));
+    Add(writer);
+    // The writer is gathering by now; the batch fills while it waits.
+    std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 3; ++i) Add(writer);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (answered_ < 4 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(answered_, 4);
+    EXPECT_EQ(lastXp_, 40);
+}
+
+TEST_F(ProgressWriterTest, StoppingCommitsTheGatheringBatchAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ProgressWriter writer(*writes_, NoBadges, 4096, std::chrono::hours(1));
+        Add(writer);
+        Add(writer);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1min);
+    EXPECT_EQ(answered_, 2);
+    EXPECT_EQ(writes_->FindById(id_)->xp, 20);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "badges/BadgeBook.h"
 #include "hub/UserFactory.h"
+#include "signalr/HubProtocol.h"
 #include "store/OpenStore.h"
 
 namespace cr::hub {
@@ -30,10 +31,20 @@ TEST(UserFactoryTest, KeptBadgeListsGiveTheRecordBuiltAfresh) {
     };
     for (const auto& unlocked : sets) {
         const Json afresh = users.Build(account, "credential", "connection", unlocked).ToJson();
-        const Json kept = users.Record(account, "credential", "connection", unlocked);
-        EXPECT_EQ(kept.dump(), afresh.dump())
+        std::string kept;
+        users.AppendRecord(kept, account, "credential", "connection", unlocked);
+        EXPECT_EQ(kept, CompactText(afresh))
             << unlocked.pins.size() << " pins, " << unlocked.stripes.size() << " stripes";
     }
+    // The whole invocation, as the hub sent it before it wrote records straight to bytes.
+    account.moderation = true;
+    account.mail = "m\u00fcller@example.com";
+    const UserFactory::Unlocked some{{2, 1}, {1}};
+    EXPECT_EQ(
+        users.Invocation("UpdateInfo", account, "credential", "connection", some, ",42"),
+        signalr::Invocation(
+            "UpdateInfo",
+            Json::array({users.Build(account, "credential", "connection", some).ToJson(), 42})));
     std::filesystem::remove_all(dir);
 }
 

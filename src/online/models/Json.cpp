@@ -1,5 +1,7 @@
 #include "online/models/Json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace cr {
@@ -51,6 +53,27 @@ Json WriteValue(const WireText& value) {
 
 std::string CompactText(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppendCompact(std::string& out, std::int64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void AppendCompact(std::string& out, std::string_view text) {
+    // Printable ASCII other than the quote and the backslash stands as it is; anything else
+    // (escapes, UTF-8, damaged bytes) goes the way CompactText writes it.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += CompactText(Json(text));
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
 }
 
 Json ParseText(const std::string& text) {

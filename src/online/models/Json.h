@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +57,34 @@ requires std::is_enum_v<E> Json WriteValue(E value) {
 
 // Compact text with no white space; bytes that are not UTF-8 are replaced, never thrown on.
 std::string CompactText(const Json& json);
+
+// The bytes CompactText gives for one value, appended to out without a value tree.
+void AppendCompact(std::string& out, std::int64_t value);
+inline void AppendCompact(std::string& out, int value) {
+    AppendCompact(out, std::int64_t{value});
+}
+inline void AppendCompact(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
+void AppendCompact(std::string& out, std::string_view text);
+inline void AppendCompact(std::string& out, const WireText& value) {
+    if (value) {
+        AppendCompact(out, std::string_view(*value));
+    } else {
+        out += "null";
+    }
+}
+template <class E>
+requires std::is_enum_v<E>
+void AppendCompact(std::string& out, E value) {
+    AppendCompact(out, static_cast<int>(value));
+}
+
+// A key's value already written as compact JSON, to stand in for the record's own.
+struct RawValue {
+    std::string_view key;
+    std::string_view json;
+};
 
 // Parses text without throwing; a malformed text gives a discarded value.
 Json ParseText(const std::string& text);

@@ -23,6 +23,10 @@ Json User::ToJson() const {
     return Map().Write(*this);
 }
 
+void User::AppendJson(std::string& out, std::span<const RawValue> raw) const {
+    Map().Append(*this, out, raw);
+}
+
 Parsed<User> User::FromJson(const Json& json) {
     return Map().Read(json);
 }

@@ -6,7 +6,8 @@
 namespace cr {
 
 // How long a picture of a cache may go undrawn before it is let go, in frames; how many pixels
-// of pictures a cache holds before it lets go of the undrawn ones sooner (32 MB).
+// of pictures a cache holds before it lets go of the undrawn ones sooner (32 MB), the sprites'
+// cache of those drawn longest ago.
 constexpr long kCacheKeepFrames = 300;
 constexpr long kCachePixelBudget = 8L << 20;
 

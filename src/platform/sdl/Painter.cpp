@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/sdl/ShapeCache.h"
 #include "platform/widgets/UIGradient.h"
@@ -254,6 +255,26 @@ void Painter::Texture(SDL_Texture* texture, const Affine& m, Rect r, SDL_FRect u
     for (int i = 0; i < 4; ++i) AddVertex(px, corners[i], fill.At(corners[i]), uvs[i]);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
     Flush(texture);
+}
+
+void Painter::Picture(SDL_Texture* texture, const Affine& m, Rect r) {
+    if (!texture || r.w <= 0 || r.h <= 0) return;
+    const Affine px = ToPixels(m);
+    const float across = std::hypot(px.a, px.b), down = std::hypot(px.c, px.d);
+    // Pixels run down while the canvas runs up: an object that is not mirrored has a negative
+    // determinant here.
+    const bool turnedOnly = std::abs(across - down) < 1e-3f * across &&
+                            std::abs(px.a * px.c + px.b * px.d) < 1e-3f * across * down &&
+                            px.a * px.d - px.b * px.c < 0;
+    if (!turnedOnly || Upright(m)) return Texture(texture, m, r, {0, 0, 1, 1}, {});
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const Vec2 centre = px.Apply({r.x + r.w / 2, r.y + r.h / 2});
+    const float w = r.w * across, h = r.h * across;
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    // Counter-clockwise on the canvas is clockwise for SDL's angle, in pixels' y-down space.
+    const double degrees = -static_cast<double>(std::atan2(-px.b, px.a)) * 180 / std::numbers::pi;
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
 }
 
 }  // namespace cr

@@ -32,6 +32,7 @@ public:
     void Begin(const CanvasView& view, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
     // With a cache, shapes other than plain upright rectangles are set once and copied.
     void SetShapeCache(ShapeCache* shapes) { shapes_ = shapes; }
+    ShapeCache* shapes() const { return shapes_; }
     const CanvasView& view() const { return view_; }
     // Limits drawing to a canvas rectangle (the innermost scroll viewport).
     void SetClip(const Rect& canvasClip);
@@ -42,6 +43,10 @@ public:
     // quad on whole pixels, which keeps text crisp.
     void Texture(SDL_Texture* texture, const Affine& toCanvas, Rect rect, SDL_FRect uv,
                  const Fill& fill, bool snap = false);
+    // A whole picture, turned and scaled as the object is: by the renderer's own turned copy
+    // when only turned and evenly scaled (a fraction of a quad's cost in the software
+    // renderer), else as a quad.
+    void Picture(SDL_Texture* texture, const Affine& toCanvas, Rect rect);
 
     // Pixels per local unit along the object's axes (for sizes that must be whole pixels).
     float PixelScale(const Affine& toCanvas) const;

@@ -12,6 +12,7 @@
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/CachedLayer.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Slider.h"
@@ -46,12 +47,17 @@ Color Faded(Color c, bool interactable) {
 void SceneRenderer::Draw(Scene& scene) {
     time_ = scene.services().time.time();
     const Rect canvas{0, 0, Scene::kCanvasSize.x, Scene::kCanvasSize.y};
-    finding_ = true;
+    pass_ = Pass::Find;
     entered_ = 0;
     firstShown_ = 0;
     tints_.clear();
     SceneWalk::Run(scene, *this, canvas);
-    finding_ = false;
+    pass_ = Pass::Draw;
+    // Pictures shown for the first time are decoded side by side, not one after another as
+    // they are drawn: a screen that opens on a grid of new pictures is ready sooner.
+    for (auto& [order, sprite] : unseen_)
+        if (order >= firstShown_) sprites_.DecodeSoon(sprite);
+    unseen_.clear();
     aheadBusy_ = false;
     hidden_ = std::max(0L, firstShown_ - 1);
     entered_ = 0;
@@ -81,6 +87,8 @@ SceneRenderer::Widgets SceneRenderer::WidgetsOf(const GameObject& object) {
             w.field = f;
         else if (auto* m = dynamic_cast<MeshRenderer*>(p))
             w.model = m;
+        else if (auto* l = dynamic_cast<CachedLayer*>(p))
+            w.layer = l;
     }
     return w;
 }
@@ -112,18 +120,29 @@ bool SceneRenderer::Enter(const WalkNode& node) {
     const Widgets w = WidgetsOf(node.object);
     if (w.button && w.button->targetGraphic && w.button->targetGraphic.get() != w.image)
         tints_.push_back({&node.object, w.button->targetGraphic.get(), w.button});
-    if (finding_) {
-        if (CoversCanvas(node, w)) firstShown_ = order;
+    if (pass_ == Pass::Record) {
+        Record(node, w);
         return true;
     }
-    if (order < firstShown_) return true;
+    const bool layer = w.layer && layers_ && pass_ != Pass::DrawLayer;
+    if (pass_ == Pass::Find) {
+        if (!layer && CoversCanvas(node, w)) firstShown_ = order;
+        if (w.image && !w.image->sprite.empty() && !sprites_.Known(w.image->sprite))
+            unseen_.emplace_back(order, w.image->sprite);
+        return !layer;
+    }
+    if (order < firstShown_) return !layer;
+    if (layer) {
+        DrawLayer(node);
+        return false;
+    }
     if (w.model && models_) {
-        painter_.SetClip(node.clip);
-        models_->Draw(node, *w.model, painter_);
+        painter_->SetClip(node.clip);
+        models_->Draw(node, *w.model, *painter_);
     }
     if (!w.image && !w.text && !w.slider && !w.toggle && !w.field) return true;
     ++drawn_;
-    painter_.SetClip(node.clip);
+    painter_->SetClip(node.clip);
     if (w.image) DrawImage(node, *w.image, ButtonShownBy(*w.image, w.button), w.gradient);
     if (w.slider) DrawSlider(node, *w.slider);
     if (w.toggle) DrawToggle(node, *w.toggle);
@@ -133,7 +152,7 @@ bool SceneRenderer::Enter(const WalkNode& node) {
 }
 
 void SceneRenderer::Near(GameObject& item) {
-    if (finding_ || aheadBusy_ || !item.activeInHierarchy() || item.destroyed()) return;
+    if (pass_ != Pass::Draw || aheadBusy_ || !item.activeInHierarchy() || item.destroyed()) return;
     if (auto* image = item.GetComponent<Image>();
         image && image->enabled() && !image->sprite.empty() && !sprites_.Prefetch(image->sprite)) {
         aheadBusy_ = true;
@@ -164,35 +183,45 @@ void SceneRenderer::DrawImage(const WalkNode& node, const Image& image, const Bu
                 r = FitAspect(
                     r, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
             r.w *= fill;
-            painter_.Texture(sprite->texture, node.toCanvas, r, {0, 0, fill, 1}, paint);
+            painter_->Texture(sprite->texture, node.toCanvas, r, {0, 0, fill, 1}, paint);
         } else {
             // A neutral stand-in keeps the screen usable when a picture is missing.
             float radius = std::min(16.f, std::min(r.w, r.h) / 4);
-            painter_.FillRect(node.toCanvas, r, radius, {kMissingFill * paint.color});
-            painter_.Outline(node.toCanvas, r, radius, 3, {kMissingEdge * paint.color});
+            painter_->FillRect(node.toCanvas, r, radius, {kMissingFill * paint.color});
+            painter_->Outline(node.toCanvas, r, radius, 3, {kMissingEdge * paint.color});
         }
     } else if (paint.color.a > 0) {
         Rect shape = r;
         shape.w *= fill;
-        painter_.FillRect(node.toCanvas, shape, image.cornerRadius, paint);
+        painter_->FillRect(node.toCanvas, shape, image.cornerRadius, paint);
     }
     if (image.outlineWidth > 0 && image.outlineColor.a > 0)
-        painter_.Outline(node.toCanvas, node.local, image.cornerRadius, image.outlineWidth,
-                         {image.outlineColor * tint});
+        painter_->Outline(node.toCanvas, node.local, image.cornerRadius, image.outlineWidth,
+                          {image.outlineColor * tint});
     if (button && button->focused) {
         // The keyboard's focus: a light ring just outside the control, clear on any fill.
         constexpr float kRing = 5;
         const Rect& own = node.local;
         const Rect ring{own.x - 2 * kRing, own.y - 2 * kRing, own.w + 4 * kRing, own.h + 4 * kRing};
-        painter_.Outline(node.toCanvas, ring, image.cornerRadius + 2 * kRing, kRing,
-                         {Color::Hex(0xF2F4F8)});
+        painter_->Outline(node.toCanvas, ring, image.cornerRadius + 2 * kRing, kRing,
+                          {Color::Hex(0xF2F4F8)});
     }
 }
 
 // Text is set at the window's scale and drawn one pixel per texel when upright; a turned or
 // scaled text reuses the same picture rather than setting it again every frame.
 void SceneRenderer::DrawText(const WalkNode& node, const Text& text, const UIGradient* gradient) {
-    const float scale = painter_.view().scale;
+    Rect placed;
+    const TextPicture* picture = PlaceText(node, text, gradient, placed);
+    if (!picture) return;
+    Color color = picture->ownColors ? Color{1, 1, 1, text.color.a} : text.color;
+    painter_->Texture(picture->texture, node.toCanvas, placed, {0, 0, 1, 1},
+                      {color, gradient, node.local}, true);
+}
+
+const TextPicture* SceneRenderer::PlaceText(const WalkNode& node, const Text& text,
+                                            const UIGradient* gradient, Rect& placed) {
+    const float scale = painter_->view().scale;
     TextStyle style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
     style.bold = text.bold;
@@ -204,16 +233,15 @@ void SceneRenderer::DrawText(const WalkNode& node, const Text& text, const UIGra
     style.color = text.color;
     style.tintLater = gradient != nullptr;
     const TextPicture* picture = texts_.Get(text.text(), style);
-    if (!picture) return;
+    if (!picture) return nullptr;
     const Rect& r = node.local;
     const float w = static_cast<float>(picture->width) / scale;
     const float h = static_cast<float>(picture->height) / scale;
     const int column = AlignColumn(text.align), row = AlignRow(text.align);
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
     float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;
-    Color color = picture->ownColors ? Color{1, 1, 1, text.color.a} : text.color;
-    painter_.Texture(picture->texture, node.toCanvas, {x, y, w, h}, {0, 0, 1, 1},
-                     {color, gradient, node.local}, true);
+    placed = {x, y, w, h};
+    return picture;
 }
 
 void SceneRenderer::DrawSlider(const WalkNode& node, const Slider& slider) {
@@ -221,31 +249,31 @@ void SceneRenderer::DrawSlider(const WalkNode& node, const Slider& slider) {
     const Rect& t = shape.track;
     const float radius = t.h / 2;
     const float x = shape.HandleX(slider.normalizedValue());
-    painter_.FillRect(node.toCanvas, t, radius, {Faded(slider.trackColor, slider.interactable)});
+    painter_->FillRect(node.toCanvas, t, radius, {Faded(slider.trackColor, slider.interactable)});
     Rect filled{t.x, t.y, x - t.x, t.h};
-    painter_.FillRect(node.toCanvas, filled, radius,
-                      {Faded(slider.fillColor, slider.interactable)});
+    painter_->FillRect(node.toCanvas, filled, radius,
+                       {Faded(slider.fillColor, slider.interactable)});
     if (!slider.showHandle) return;
     const float d = shape.handleDiameter;
     Rect handle{x - d / 2, t.y + t.h / 2 - d / 2, d, d};
-    painter_.FillRect(node.toCanvas, handle, d / 2,
-                      {Faded(slider.handleColor, slider.interactable)});
+    painter_->FillRect(node.toCanvas, handle, d / 2,
+                       {Faded(slider.handleColor, slider.interactable)});
 }
 
 void SceneRenderer::DrawToggle(const WalkNode& node, const Toggle& toggle) {
     const ToggleShape shape = ToggleShape::Of(node.local);
     const Color track = toggle.isOn() ? toggle.onColor : toggle.offColor;
-    painter_.FillRect(node.toCanvas, shape.pill, shape.pill.h / 2,
-                      {Faded(track, toggle.interactable)});
+    painter_->FillRect(node.toCanvas, shape.pill, shape.pill.h / 2,
+                       {Faded(track, toggle.interactable)});
     Rect knob = shape.Knob(toggle.isOn());
-    painter_.FillRect(node.toCanvas, knob, knob.h / 2,
-                      {Faded(Color::Hex(0xF2F4F8), toggle.interactable)});
+    painter_->FillRect(node.toCanvas, knob, knob.h / 2,
+                       {Faded(Color::Hex(0xF2F4F8), toggle.interactable)});
 }
 
 // One line, left aligned; when the text outgrows the box its end stays in view, like typing
 // into a narrow field.
 void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field) {
-    const float scale = painter_.view().scale;
+    const float scale = painter_->view().scale;
     const Rect& r = node.local;
     const std::string shown = field.DisplayText();
     const bool empty = shown.empty();
@@ -263,16 +291,16 @@ void SceneRenderer::DrawInputField(const WalkNode& node, const InputField& field
         const float h = static_cast<float>(picture->height) / scale;
         const float x = (!empty && w > inner.w) ? inner.x + inner.w - w : inner.x;
         if (!empty) textEnd = x + w;
-        painter_.SetClip(Intersect(node.clip, node.bounds));
-        painter_.Texture(picture->texture, node.toCanvas, {x, r.y + (r.h - h) / 2, w, h},
-                         {0, 0, 1, 1}, {Color{1, 1, 1, color.a}}, true);
-        painter_.SetClip(node.clip);
+        painter_->SetClip(Intersect(node.clip, node.bounds));
+        painter_->Texture(picture->texture, node.toCanvas, {x, r.y + (r.h - h) / 2, w, h},
+                          {0, 0, 1, 1}, {Color{1, 1, 1, color.a}}, true);
+        painter_->SetClip(node.clip);
     }
     if (field.focused && std::fmod(time_, 2 * kCaretBlink) < kCaretBlink) {
         const float h = field.fontSize * 1.2f;
-        painter_.FillRect(node.toCanvas,
-                          {std::min(textEnd, inner.x + inner.w) + 2, r.y + (r.h - h) / 2, 3, h}, 0,
-                          {field.textColor});
+        painter_->FillRect(node.toCanvas,
+                           {std::min(textEnd, inner.x + inner.w) + 2, r.y + (r.h - h) / 2, 3, h}, 0,
+                           {field.textColor});
     }
 }
 

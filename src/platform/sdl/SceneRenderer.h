@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/Painter.h"
@@ -8,9 +10,11 @@
 namespace cr {
 
 class Button;
+class CachedLayer;
 class GameObject;
 class Image;
 class InputField;
+class LayerPictures;
 class MeshRenderer;
 class ModelView;
 class Scene;
@@ -18,21 +22,25 @@ class Slider;
 class SpriteCache;
 class Text;
 class TextCache;
+struct TextPicture;
 class Toggle;
 class UIGradient;
 
 // Draws the widgets of every visible object in tree order: image, then the control's own parts
 // (slider, toggle, input field), then text. Objects outside the visible part of their scroll
 // view are neither drawn nor laid out, and nothing is drawn beneath the last opaque picture that
-// covers the whole canvas (a full-screen view over the menus).
+// covers the whole canvas (a full-screen view over the menus). A cached layer's subtree is drawn
+// as its picture, drawn again only when what the subtree shows has changed.
 class SceneRenderer final : public SceneVisitor {
 public:
     SceneRenderer(Painter& painter, SpriteCache& sprites, TextCache& texts)
-        : painter_(painter), sprites_(sprites), texts_(texts) {}
+        : painter_(&painter), sprites_(sprites), texts_(texts) {}
 
     void Draw(Scene& scene);
     // Where 3D models are drawn; without one they are skipped.
     void SetModelView(ModelView* models) { models_ = models; }
+    // Where cached layers keep their pictures; without it they are drawn as any subtree.
+    void SetLayerPictures(LayerPictures* layers) { layers_ = layers; }
     // Objects whose widgets were drawn in the last Draw.
     long drawnObjects() const { return drawn_; }
     // Objects the last Draw placed on the canvas, drawn or not.
@@ -57,6 +65,7 @@ private:
         const Toggle* toggle = nullptr;
         const InputField* field = nullptr;
         const MeshRenderer* model = nullptr;
+        const CachedLayer* layer = nullptr;
     };
     static Widgets WidgetsOf(const GameObject& object);
     // Whether the object's image paints every pixel of the canvas opaquely.
@@ -67,6 +76,14 @@ private:
     void DrawSlider(const WalkNode& node, const Slider& slider);
     void DrawToggle(const WalkNode& node, const Toggle& toggle);
     void DrawInputField(const WalkNode& node, const InputField& field);
+    // Where a text's picture lands in the object's local space; null when it has none.
+    const TextPicture* PlaceText(const WalkNode& node, const Text& text, const UIGradient* gradient,
+                                 Rect& placed);
+
+    // A cached layer: its picture, drawn again first when the record of what it shows changed.
+    void DrawLayer(const WalkNode& node);
+    // Adds what the object's widgets would draw to the record of the layer being checked.
+    void Record(const WalkNode& node, const Widgets& widgets);
 
     // The button whose look an image on a child object shows (its target graphic).
     struct TintSource {
@@ -76,9 +93,10 @@ private:
     };
     const Button* ButtonShownBy(const Image& image, const Button* own) const;
 
-    Painter& painter_;
+    Painter* painter_;  // the window's, or the one drawing a layer's picture
     SpriteCache& sprites_;
     ModelView* models_ = nullptr;
+    LayerPictures* layers_ = nullptr;
     std::vector<TintSource> tints_;
     TextCache& texts_;
     double time_ = 0;
@@ -86,11 +104,20 @@ private:
     long placed_ = 0;
     long hidden_ = 0;
     bool aheadBusy_ = false;  // as many pictures being decoded as there may be
-    // The walk's count of objects entered, and the first to draw: the last that covers the
-    // canvas, found by a first walk that draws nothing.
-    bool finding_ = false;
+    // What a walk does: find the first object to draw (the last that covers the canvas, found
+    // by a first walk that draws nothing), draw, draw inside a layer, or record what a layer
+    // shows. Cached layers count as one object for the first two, their subtrees walked apart.
+    enum class Pass { Find, Draw, DrawLayer, Record };
+    Pass pass_ = Pass::Draw;
     long entered_ = 0;
     long firstShown_ = 0;
+    // Pictures the first walk met that are not loaded yet, with their place in drawing order.
+    std::vector<std::pair<long, std::string>> unseen_;
+    // The layer record being made: what is drawn, the box it covers, and whether a picture can
+    // hold it (not when it has controls that change on their own, like a caret).
+    std::string record_;
+    Rect recordBounds_{};
+    bool recordable_ = true;
 };
 
 }  // namespace cr

@@ -62,23 +62,35 @@ Rect SceneWalk::BoundsIn(const GameObject& child, const Frame& parent) {
     return BoundsOf(m, {-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y});
 }
 
+long SceneWalk::RunFrom(GameObject& object, const Affine& toCanvas, Vec2 size, Rect clip,
+                        SceneVisitor& visitor) {
+    SceneWalk walk(visitor);
+    if (!object.activeInHierarchy() || object.destroyed()) return 0;
+    walk.VisitAt(object, toCanvas, size, clip, false);
+    return walk.placed_;
+}
+
 void SceneWalk::Visit(GameObject& object, const Frame& parent, bool cull) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
+    const RectTransform& r = object.rect();
+    VisitAt(object, parent.toCanvas * r.LocalToParentWithin(parent.size, parent.pivot),
+            r.SizeWithin(parent.size), parent.clip, cull);
+}
+
+void SceneWalk::VisitAt(GameObject& object, const Affine& m, Vec2 size, Rect clip, bool cull) {
     ++placed_;
     const RectTransform& r = object.rect();
-    const Vec2 size = r.SizeWithin(parent.size);
-    const Affine m = parent.toCanvas * r.LocalToParentWithin(parent.size, parent.pivot);
     const Rect local{-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y};
-    const WalkNode node{object, m, local, BoundsOf(m, local), parent.clip};
+    const WalkNode node{object, m, local, BoundsOf(m, local), clip};
     if (cull && !node.Visible()) return;
     if (!visitor_.Enter(node)) return;
 
-    Frame frame{m, size, r.pivot, parent.clip};
+    Frame frame{m, size, r.pivot, clip};
     const bool isContent =
         std::find(contents_.begin(), contents_.end(), &object) != contents_.end();
     bool pushed = false;
     if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled()) {
-        frame.clip = Intersect(parent.clip, node.bounds);
+        frame.clip = Intersect(clip, node.bounds);
         if (scroll->content) {
             contents_.push_back(scroll->content.get());
             pushed = true;

@@ -45,6 +45,10 @@ class SceneWalk {
 public:
     // Returns how many objects the walk placed on the canvas (visited or culled).
     static long Run(Scene& scene, SceneVisitor& visitor, Rect clip);
+    // Visits `object` (of `size`) and its subtree as if the object's local space mapped to the
+    // canvas by `toCanvas`, clipped to `clip`.
+    static long RunFrom(GameObject& object, const Affine& toCanvas, Vec2 size, Rect clip,
+                        SceneVisitor& visitor);
 
 private:
     struct Frame {
@@ -54,6 +58,7 @@ private:
     };
     explicit SceneWalk(SceneVisitor& visitor) : visitor_(visitor) {}
     void Visit(GameObject& object, const Frame& parent, bool cull);
+    void VisitAt(GameObject& object, const Affine& toCanvas, Vec2 size, Rect clip, bool cull);
     void VisitListed(GameObject& content, const Frame& frame);
     Rect BoundsIn(const GameObject& child, const Frame& parent);
 

@@ -8,6 +8,7 @@
 
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/sdl/LayerPictures.h"
 #include "platform/sdl/ModelView.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PointerInput.h"
@@ -96,6 +97,8 @@ SdlFrontend::SdlFrontend(Scene& scene, SDL_Window* window, SDL_Renderer* rendere
     sceneRenderer_ = std::make_unique<SceneRenderer>(*painter_, *sprites_, *texts_);
     models_ = std::make_unique<ModelView>(renderer_, options.artDir, services.log);
     sceneRenderer_->SetModelView(models_.get());
+    layers_ = std::make_unique<LayerPictures>(renderer_);
+    sceneRenderer_->SetLayerPictures(layers_.get());
     pointer_ = std::make_unique<PointerInput>(scene_);
     input_ = std::make_unique<WindowInput>(window_, *pointer_, scene_);
     // Desktop SDL starts with text input on; it belongs to a focused field only.
@@ -115,6 +118,7 @@ SdlFrontend::~SdlFrontend() {
     input_.reset();
     pointer_.reset();
     sceneRenderer_.reset();
+    layers_.reset();
     models_.reset();
     painter_.reset();
     shapes_.reset();
@@ -146,6 +150,8 @@ void SdlFrontend::Render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_->EndFrame();
     shapes_->EndFrame();
+    sprites_->EndFrame();
+    layers_->EndFrame();
 }
 
 void SdlFrontend::Draw() {

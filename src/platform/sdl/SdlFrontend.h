@@ -11,6 +11,7 @@
 
 namespace cr {
 
+class LayerPictures;
 class ModelView;
 class Painter;
 class PointerInput;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<ModelView> models_;
+    std::unique_ptr<LayerPictures> layers_;
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<WindowInput> input_;
 };

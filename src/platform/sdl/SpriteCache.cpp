@@ -29,8 +29,9 @@ bool ReadRect(const nlohmann::json& j, SDL_Rect& r) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log)
-    : renderer_(renderer), artDir_(std::move(artDir)), log_(log) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir, Log& log,
+                         long pixelBudget)
+    : renderer_(renderer), artDir_(std::move(artDir)), log_(log), pixelBudget_(pixelBudget) {}
 
 SpriteCache::~SpriteCache() {
     for (auto& [name, d] : decoding_) SDL_FreeSurface(d.get().surface);
@@ -64,6 +65,7 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
         decoded = it->second.get();
         decoding_.erase(it);
     } else {
+        ++decodedWhileDrawing_;
         decoded = Decode(path);
     }
     if (!decoded.surface) {
@@ -81,12 +83,16 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name) {
 
 void SpriteCache::Add(const std::string& name, SDL_Surface* surface) {
     Sprite sprite;
+    sprite.lastUsed = frame_;
     if (surface) {
         sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         sprite.width = surface->w;
         sprite.height = surface->h;
         SDL_FreeSurface(surface);
-        if (sprite.texture) SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+        if (sprite.texture) {
+            SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+            heldPixels_ += static_cast<long>(sprite.width) * sprite.height;
+        }
     }
     sprites_.emplace(name, sprite);
 }
@@ -97,7 +103,28 @@ const SpriteCache::Sprite* SpriteCache::Get(const std::string& name) {
         Add(name, LoadSurface(name));
         it = sprites_.find(name);
     }
+    it->second.lastUsed = frame_;
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SpriteCache::EndFrame() {
+    // A scan per picture let go: a few hundred entries at most, and only past the budget.
+    fullOfDrawn_ = false;
+    while (heldPixels_ > pixelBudget_) {
+        auto oldest = sprites_.end();
+        for (auto it = sprites_.begin(); it != sprites_.end(); ++it)
+            if (it->second.texture && it->second.lastUsed < frame_ &&
+                (oldest == sprites_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == sprites_.end()) {  // all of them are on screen
+            fullOfDrawn_ = true;
+            break;
+        }
+        heldPixels_ -= static_cast<long>(oldest->second.width) * oldest->second.height;
+        SDL_DestroyTexture(oldest->second.texture);
+        sprites_.erase(oldest);
+    }
+    ++frame_;
 }
 
 void SpriteCache::TakeDecoded() {
@@ -114,14 +141,22 @@ void SpriteCache::TakeDecoded() {
 bool SpriteCache::Prefetch(const std::string& name) {
     TakeDecoded();
     if (Known(name)) return true;
-    if (decoding_.size() >= kDecodingAtOnce) return false;
+    if (decoding_.size() >= kDecodingAtOnce || fullOfDrawn_) return false;
+    StartDecoding(name);
+    return true;
+}
+
+void SpriteCache::DecodeSoon(const std::string& name) {
+    if (!Known(name)) StartDecoding(name);
+}
+
+void SpriteCache::StartDecoding(const std::string& name) {
     auto path = PathOf(name);
     // Get tells why, if it is ever drawn. (SDL keeps an error it sets on a thread of its own
     // making for good, so a missing file is not handed to one.)
     std::error_code ignored;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return true;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return;
     decoding_.emplace(name, std::async(std::launch::async, Decode, std::move(path)));
-    return true;
 }
 
 const SpriteCache::Sheet* SpriteCache::GetSheet(const std::string& sheetName) {

@@ -147,6 +147,36 @@ TEST(WireRecords, DamagedTextFieldYieldsNoList) {
     EXPECT_TRUE(user.ToJson()["Pins"].is_null());
 }
 
+// The text writer gives the bytes of the value tree, whatever the fields hold: escapes, UTF-8,
+// damaged bytes, absent texts, damaged list texts, the widest numbers.
+TEST(WireRecords, UserTextIsTheTreeWrittenCompactly) {
+    std::vector<User> users(6);
+    users[1] = ReadUser(R"({"Mail":"a@b.c","Password":"p\"w\\x","Kod":1,"Id":2147483647,
+        "Nicename":"Zo\u00eb \u0007 \t\n","Pins":[{"IdPin":3,"OpenPin":true,"Requirements":1,
+        "QuantityRequirements":100}],"Stripes":[],"UserStatus":{"Vip":5,"Moderation":true},
+        "ChatBlocking":-9223372036854775808,"OpenCases":-2147483648})");
+    users[2].Nicename = std::string("bad \xff\xc3 bytes\x7f");
+    users[2].ConnectionId = "";
+    users[3].Pin = "[{\"IdPin\":";
+    users[3].Status = "{}";
+    users[4].SetPins(std::vector<Pin>{});
+    users[4].SetUserStatus(std::nullopt);
+    users[5].Mail = "</script>\u2028";
+    for (const auto& user : users) {
+        std::string text = "before";
+        user.AppendJson(text);
+        EXPECT_EQ(text, "before" + CompactText(user.ToJson()));
+    }
+    // A raw value stands in for its key's own and no other.
+    std::string text;
+    const RawValue raw[] = {{"Pins", "[1]"}, {"Xp", "7"}};
+    users[1].AppendJson(text, raw);
+    Json expected = users[1].ToJson();
+    expected["Pins"] = Json::array({1});
+    expected["Xp"] = 7;
+    EXPECT_EQ(text, CompactText(expected));
+}
+
 TEST(WireRecords, OnlyKodOneCountsAsConfirmed) {
     EXPECT_TRUE(ReadUser(R"({"Kod":1})").Confirmed());
     EXPECT_FALSE(ReadUser(R"({"Kod":2})").Confirmed());

@@ -14,12 +14,14 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/sdl/CacheTools.h"
+#include "platform/sdl/LayerPictures.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/ShapeCache.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/CachedLayer.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
@@ -72,6 +74,7 @@ protected:
     std::unique_ptr<TextCache> texts;
     std::unique_ptr<ShapeCache> shapes;
     std::unique_ptr<Painter> painter;
+    std::unique_ptr<LayerPictures> layers;
     std::unique_ptr<SceneRenderer> drawer;
 
     void SetUp() override {
@@ -89,9 +92,12 @@ protected:
         painter = std::make_unique<Painter>(renderer);
         painter->SetShapeCache(shapes.get());
         drawer = std::make_unique<SceneRenderer>(*painter, *sprites, *texts);
+        layers = std::make_unique<LayerPictures>(renderer);
+        drawer->SetLayerPictures(layers.get());
     }
     void TearDown() override {
         drawer.reset();
+        layers.reset();
         painter.reset();
         shapes.reset();
         texts.reset();
@@ -108,6 +114,8 @@ protected:
         drawer->Draw(scene);
         texts->EndFrame();
         shapes->EndFrame();
+        sprites->EndFrame();
+        layers->EndFrame();
         SDL_RenderFlush(renderer);
     }
     // The pixel at a canvas point (y up).
@@ -198,6 +206,70 @@ TEST_F(SceneDrawTest, ObjectsTurnAboutTheScreenAxis) {
     EXPECT_RGB_NEAR(At({540, 960 + 250}), 0, 255, 0);
 }
 
+// A disc of two half-moon panels under a turning object, drawn once into a picture: turning it
+// turns the picture, and a change inside it is drawn anew.
+TEST_F(SceneDrawTest, ACachedLayerTurnsAsAWholeAndShowsChangesInside) {
+    GameObject& disc = Place(scene.root(), "Disc", {540, 960}, {600, 600});
+    disc.AddComponent<CachedLayer>();
+    GameObject& right = Place(disc, "Right", {450, 300}, {300, 600});
+    auto& red = right.AddComponent<Image>(Color{1, 0, 0, 1});
+    Place(disc, "Left", {150, 300}, {300, 600}).AddComponent<Image>(Color{0, 0, 1, 1}, 40);
+    Draw();
+    EXPECT_RGB_NEAR(At({540 + 200, 960}), 255, 0, 0);
+    EXPECT_RGB_NEAR(At({540 - 200, 960}), 0, 0, 255);
+    EXPECT_RGB_NEAR(At({540 + 200, 960 + 310}), 0, 0, 0) << "nothing beyond the panels";
+    EXPECT_EQ(layers->rendered(), 1);
+
+    for (float turn : {90.f, 30.f, 180.f}) {
+        SCOPED_TRACE(turn);
+        disc.rect().rotation = turn;
+        Draw();
+        const Vec2 toRed = Affine::RotateScale(turn, {1, 1}).ApplyVector({200, 0});
+        EXPECT_RGB_NEAR(At(Vec2{540, 960} + toRed), 255, 0, 0);
+        EXPECT_RGB_NEAR(At(Vec2{540, 960} - toRed), 0, 0, 255);
+    }
+    EXPECT_EQ(layers->rendered(), 1) << "turning the layer is no change inside it";
+
+    red.color = {0, 1, 0, 1};
+    Draw();
+    EXPECT_RGB_NEAR(At({540 - 200, 960}), 0, 255, 0);
+    right.SetActive(false);
+    Draw();
+    EXPECT_RGB_NEAR(At({540 - 200, 960}), 0, 0, 0);
+    EXPECT_EQ(layers->rendered(), 3);
+}
+
+// Upright, a layer's picture gives the pixels its parts give drawn one by one, soft edges
+// and see-through colours over what lies below included.
+TEST_F(SceneDrawTest, ACachedLayerLooksAsItsPartsDrawnDirectly) {
+    auto build = [&](GameObject& root) {
+        root.AddComponent<Image>(Color{0.2f, 0.4f, 0.3f, 1}, 30);
+        Place(root, "Glass", {200, 150}, {300, 200}).AddComponent<Image>(Color{1, 1, 1, 0.5f}, 24);
+        Place(root, "Dot", {300, 200}, {60, 60}).AddComponent<Image>(Color{1, 0, 0, 0.75f}, 30);
+    };
+    const Rect box{140, 660, 400, 300};
+    GameObject& direct = Place(scene.root(), "Direct", {340, 810}, {400, 300});
+    build(direct);
+    Draw();
+    std::vector<Rgb> expected;
+    for (float y = box.y - 20; y < box.y + box.h + 20; y += 2)
+        for (float x = box.x - 20; x < box.x + box.w + 20; x += 2) expected.push_back(At({x, y}));
+    direct.SetActive(false);
+    GameObject& cached = Place(scene.root(), "Cached", {340, 810}, {400, 300});
+    cached.AddComponent<CachedLayer>();
+    build(cached);
+    Draw();
+    ASSERT_EQ(layers->rendered(), 1);
+    int far = 0;
+    std::size_t i = 0;
+    for (float y = box.y - 20; y < box.y + box.h + 20; y += 2)
+        for (float x = box.x - 20; x < box.x + box.w + 20; x += 2) {
+            const Rgb a = At({x, y}), b = expected[i++];
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++far;
+        }
+    EXPECT_EQ(far, 0);
+}
+
 TEST_F(SceneDrawTest, PicturesKeepTheirShapeAndFillFromTheLeft) {
     // A 2:1 picture, green, in a square box: letter-boxed above and below.
     std::filesystem::create_directories(art / "skins");
@@ -286,6 +358,25 @@ TEST_F(SceneDrawTest, PicturesOfTheItemsNextToAListsViewAreLoadedAhead) {
     }
     EXPECT_EQ(known(9, 17), 8) << "two rows and more ahead";
     EXPECT_EQ(known(17, kCards), 0) << "but not the whole list";
+}
+
+// A screen that opens on many new pictures has them decoded on other threads side by side,
+// before the frame draws them, rather than one after another in the drawing.
+TEST_F(SceneDrawTest, PicturesShownForTheFirstTimeAreDecodedAheadOfTheirDrawing) {
+    WriteSheet(art, "beneath", {0xFFFF0000});
+    Place(scene.root(), "Beneath", {540, 960}, {80, 80}).AddComponent<Image>("sheets/beneath");
+    Place(scene.root(), "Cover", {540, 960}, {1080, 1920}).AddComponent<Image>(Color{0, 0, 0, 1});
+    for (int i = 0; i < 12; ++i) {
+        WriteSheet(art, "new" + std::to_string(i), {0xFF00FF00});
+        Place(scene.root(), "Picture", {60 + 90.f * static_cast<float>(i), 400}, {80, 80})
+            .AddComponent<Image>()
+            .sprite = "sheets/new" + std::to_string(i);
+    }
+    Draw();
+    EXPECT_EQ(sprites->decodedWhileDrawing(), 0);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_RGB_NEAR(At({60 + 90.f * static_cast<float>(i), 400}), 0, 255, 0);
+    EXPECT_FALSE(sprites->Known("sheets/beneath")) << "nothing is decoded for what is covered";
 }
 
 TEST_F(SceneDrawTest, RoundedShapesOfOneSizeAndColourShareOnePicture) {

@@ -44,6 +44,14 @@ TEST(HubProtocol, WrittenMessagesReadBack) {
     EXPECT_EQ(Close("bye", false), "{\"type\":7,\"error\":\"bye\",\"allowReconnect\":false}\x1e");
 }
 
+TEST(HubProtocol, InvocationWrittenInPlaceIsTheSameRecord) {
+    std::string record = "kept";
+    OpenInvocation(record, "Update\"Info");
+    record += R"({"a":1},2)";
+    CloseInvocation(record);
+    EXPECT_EQ(record, "kept" + Invocation("Update\"Info", Json::array({{{"a", 1}}, 2})));
+}
+
 TEST(HubProtocol, BrokenUtf8IsReplacedNotThrown) {
     std::string record = Invocation("SendMessage", Json::array({std::string("a\xff")}));
     EXPECT_NE(record.find("a\xef\xbf\xbd"), std::string::npos);
