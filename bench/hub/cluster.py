@@ -5,7 +5,9 @@ Pinning (the bench owns cores 0-3 and 14, only while it holds the hub bench lock
   store    PostgreSQL and Redis on core 14 in every run: the same store for both, off the
            cores being compared, so the nodes compete with it for nothing.
   load     hub_load on core 3 in every run.
-  balancer HAProxy (one thread) on core 2; in a single-node run core 2 stays idle.
+  balancer HAProxy (one thread) on core 2 unless the layout says otherwise; idle in a
+           single-node run. Its maxconn, descriptors and timeouts are set below
+           (haproxy_config) so that they are not what the run measures.
   nodes    two layouts, run one after the other:
            "2 cores": the single node on cores 0-1 and the three nodes sharing cores 0-1: the
                       same hub CPU both ways, so the table shows what the spread, the backplane
