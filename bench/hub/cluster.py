@@ -38,7 +38,8 @@ import tempfile
 import time
 from contextlib import contextmanager
 
-from compare import parse
+sys.dont_write_bytecode = True  # no compiled copy of compare.py left in the source tree
+from compare import parse  # noqa: E402
 
 LOCK = "/tmp/caseroll-hubbench.lock"
 LOAD_CORES = "3"
