@@ -51,7 +51,7 @@ LAYOUTS = {
 IDLE_CLIENTS = 9500
 CLIENTS = 9000
 RATES = [500, 1000, 1500, 2000, 2500, 3000, 4000, 5000, 7500, 10000, 15000, 20000]
-SHOWN_RATES = [1000, 1500, 2000, 2500, 3000]
+SHOWN_RATES = [1000, 2000, 3000, 4000, 5000]
 SIZES = [1000, 5000, 9000]
 # A rate step with a reply p99 beyond this ends the rate list: the server is saturated.
 GIVE_UP_MS = 1000
