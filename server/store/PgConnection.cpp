@@ -20,6 +20,13 @@ std::string ErrorOf(pg_conn* connection) {
     return message;
 }
 
+void ThrowUnlessOk(pg_conn* connection, const PGresult* result) {
+    const auto status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        throw StoreError("store failure: " + ErrorOf(connection));
+    }
+}
+
 }  // namespace
 
 struct PgConnection::Result {
@@ -41,6 +48,7 @@ PgConnection::~PgConnection() {
 
 void PgConnection::Reconnect() {
     PQfinish(connection_);
+    prepared_.clear();
     connection_ = PQconnectdb(url_.c_str());
     if (PQstatus(connection_) != CONNECTION_OK) {
         // The URL may carry a password: the message names the server only by libpq's words.
@@ -66,13 +74,20 @@ PgConnection::Result PgConnection::Run(const std::string& sql, const SqlParams& 
     }
     std::vector<const char*> values;
     for (const auto& text : texts) values.push_back(text.c_str());
-    Result result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0));
-    const auto status = PQresultStatus(result.result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        throw StoreError("store failure: " + ErrorOf(connection_));
-    }
+    const std::string& name = Prepared(sql);
+    Result result(PQexecPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
+                                 values.data(), nullptr, nullptr, 0));
+    ThrowUnlessOk(connection_, result.result);
     return result;
+}
+
+const std::string& PgConnection::Prepared(const std::string& sql) {
+    if (auto known = prepared_.find(sql); known != prepared_.end()) return known->second;
+    std::string name = "s" + std::to_string(prepared_.size());
+    // Parameter types are left to the server, as for an unprepared statement.
+    Result result(PQprepare(connection_, name.c_str(), sql.c_str(), 0, nullptr));
+    ThrowUnlessOk(connection_, result.result);
+    return prepared_.emplace(sql, std::move(name)).first->second;
 }
 
 std::vector<SqlRow> PgConnection::Query(const std::string& sql, const SqlParams& params) {
@@ -100,10 +115,7 @@ int PgConnection::Execute(const std::string& sql, const SqlParams& params) {
 
 void PgConnection::ExecuteScript(const std::string& sql) {
     Result result(PQexec(connection_, sql.c_str()));
-    const auto status = PQresultStatus(result.result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        throw StoreError("store failure: " + ErrorOf(connection_));
-    }
+    ThrowUnlessOk(connection_, result.result);
 }
 
 void PgConnection::Begin() {

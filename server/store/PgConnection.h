@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "store/SqlConnection.h"
 
@@ -9,7 +10,8 @@ struct pg_conn;
 namespace cr::hub {
 
 // A connection to a PostgreSQL server through libpq. Values go as text parameters; the server
-// infers their types from the statement.
+// infers their types from the statement. Each statement text is prepared once per connection
+// (the store only has a few), so the server parses and plans it once, not on every call.
 class PgConnection : public SqlConnection {
 public:
     // Connects to a postgresql:// URL; throws StoreError when the server does not answer.
@@ -31,9 +33,13 @@ public:
 private:
     struct Result;
     Result Run(const std::string& sql, const SqlParams& params);
+    // The name of the prepared statement for the text; prepares it on first use.
+    const std::string& Prepared(const std::string& sql);
 
     std::string url_;
     pg_conn* connection_ = nullptr;
+    // Prepared statements live on the server's session, so a reconnect starts this afresh.
+    std::unordered_map<std::string, std::string> prepared_;
 };
 
 }  // namespace cr::hub

@@ -216,6 +216,9 @@ TEST_F(StoreTest, ALostServerIsRetriedAndRequestsFailMeanwhile) {
     int id = 0;
     ASSERT_EQ(store->CreateAccount({"a@b.c", "A", "a", "hash", 0, 0}, id),
               Store::CreateOutcome::Created);
+    // The look-up is prepared on the connection before the cut, so the reconnected connection
+    // must prepare it again.
+    ASSERT_TRUE(store->FindById(id));
     // Every connection of the store is cut, as when the server restarts.
     store_->Execute(
         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
