@@ -85,6 +85,18 @@ std::vector<int> Badges(SqlConnection& db, int id, BadgeKind kind) {
     return ids;
 }
 
+// Both lists in one look-up (one round trip less for each update); each in badge order.
+void ReadBadges(SqlConnection& db, int id, std::vector<int>& pins, std::vector<int>& stripes) {
+    for (const auto& row : db.Query("SELECT kind, badge_id FROM badges WHERE account_id = $1 "
+                                    "ORDER BY badge_id",
+                                    {std::int64_t{id}})) {
+        const auto kind = row.Int("kind");
+        const auto badgeId = static_cast<int>(row.Int("badge_id"));
+        if (kind == static_cast<int>(BadgeKind::Pin)) pins.push_back(badgeId);
+        if (kind == static_cast<int>(BadgeKind::Stripe)) stripes.push_back(badgeId);
+    }
+}
+
 // True when the account did not hold the badge before.
 bool InsertBadge(SqlConnection& db, int id, BadgeKind kind, int badgeId) {
     return db.Execute(
@@ -218,8 +230,7 @@ std::optional<Store::ProgressResult> SqlStore::AddProgressIn(SqlConnection& db,
     } else {
         return std::nullopt;
     }
-    result->pins = Badges(db, id, BadgeKind::Pin);
-    result->stripes = Badges(db, id, BadgeKind::Stripe);
+    ReadBadges(db, id, result->pins, result->stripes);
     std::vector<int> pins;
     std::vector<int> stripes;
     badgesToOpen(*result, pins, stripes);
