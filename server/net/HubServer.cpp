@@ -190,7 +190,11 @@ asio::awaitable<void> HubServer::Impl::Serve(Stream stream, std::string remote) 
         co_await http::async_read(stream, buffer, parser,
                                   asio::redirect_error(asio::use_awaitable, readError));
         if (readError) {
-            if (readError != http::error::end_of_stream && readError != beast::error::timeout) {
+            // A client that resets its connection between requests is done with it, as a load
+            // balancer's health check is after every reply: no refusal to log.
+            const bool closed = readError == http::error::end_of_stream ||
+                                (readError == asio::error::connection_reset && !parser.got_some());
+            if (!closed && readError != beast::error::timeout) {
                 Log::Info("http request from " + remote + " refused: " + readError.message());
             }
             co_return;

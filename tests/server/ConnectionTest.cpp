@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <regex>
 #include <sstream>
 
@@ -17,6 +22,25 @@ HubTestClient::Options Raw(bool negotiate, std::optional<std::string> id = std::
     options.handshake = false;
     options.id = std::move(id);
     return options;
+}
+
+// Writes raw bytes on a connection of its own. With `reset`, the client then closes with a
+// reset, as a load balancer's health check does once it has its reply (read up to `until`);
+// otherwise it reads until the hub closes.
+void SendRaw(unsigned short port, const std::string& bytes, bool reset, const std::string& until) {
+    namespace asio = boost::asio;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    asio::write(socket, asio::buffer(bytes));
+    std::string received;
+    char chunk[512];
+    boost::system::error_code ec;
+    while (!ec && (until.empty() || received.find(until) == std::string::npos)) {
+        received.append(chunk, socket.read_some(asio::buffer(chunk), ec));
+    }
+    if (reset) socket.set_option(asio::socket_base::linger(true, 0));
+    socket.close();
 }
 
 // Short limits, so the time-outs show within a test.
@@ -243,6 +267,25 @@ TEST_F(ConnectionTest, ClientStringsCannotEndOrForgeALogLine) {
             ++refusals;
     }
     EXPECT_EQ(refusals, 2) << log;
+}
+
+TEST_F(ConnectionTest, AResetAfterARequestIsNotLoggedButABadRequestIs) {
+    testing::internal::CaptureStderr();
+    SendRaw(hub_->Port(), "GET /healthz HTTP/1.1\r\nHost: h\r\n\r\n", true, "\r\n\r\n");
+    // Its refusal is logged before the hub closes the connection, after the reset above.
+    SendRaw(hub_->Port(), "NOT/HTTP\r\n\r\n", false, "");
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    int resets = 0;
+    int refusals = 0;
+    std::istringstream lines(log);
+    for (std::string text; std::getline(lines, text);) {
+        if (text.find("http request from 127.0.0.1 refused") == std::string::npos) continue;
+        ++refusals;
+        if (text.find("reset") != std::string::npos) ++resets;
+    }
+    EXPECT_EQ(resets, 0) << log;
+    EXPECT_EQ(refusals, 1) << log;
 }
 
 }  // namespace
