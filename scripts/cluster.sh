@@ -62,13 +62,20 @@ start_node() {
 write_haproxy_config() {
   # shellcheck disable=SC1091
   . "$state/env"
+  # HAProxy holds two descriptors a player (one to the player, one to a node) and a few of its
+  # own, and raises its soft limit to what maxconn needs: the hard limit sets the ceiling.
+  local descriptors
+  descriptors=$(ulimit -Hn)
+  [ "$descriptors" != unlimited ] || descriptors=1048576
+  local maxconn=$(((descriptors - 200) / 2))
   {
     cat <<EOF
 global
-    # Two descriptors a connection; within the limit of a default machine.
-    maxconn 4000
+    maxconn $maxconn
+    ulimit-n $descriptors
 defaults
     mode http
+    maxconn $maxconn
     timeout connect 2s
     timeout client 60s
     timeout server 60s
