@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!method || message->arguments.size() != method->arguments) continue;
         parts.hub.Invoke(*method, *client, message->arguments);
     }
+    // A connection waits for the answers of its calls, so the client outlives every one of them;
+    // so does this input's, and nothing is left running when the process exits.
+    parts.hub.Settle();
     parts.online.Remove(client.get());
     return 0;
 }

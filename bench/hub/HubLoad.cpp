@@ -1,6 +1,7 @@
-// Load generator for a hub server: starts the server as its own process, connects clients from
-// several 127.0.0.x addresses (negotiate, WebSocket, handshake, registration), then runs the
-// chosen measurement:
+// Load generator for a hub server: starts the server as its own process (or loads one already
+// running, such as a balancer in front of several nodes, with --port and --watch), connects
+// clients from several 127.0.0.x addresses (negotiate, WebSocket, handshake, registration), then
+// runs the chosen measurement:
 //   idle       memory per logged-in connection, and how long a fresh login then takes
 //   rates      "UpdateInfo" at each rate of a list, sent on schedule (open loop): reply
 //              median and p99 per rate
@@ -22,6 +23,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <numeric>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -56,6 +59,9 @@ struct Settings {
     std::vector<int> broadcastSizes{1000};
     int stormLogins = 1000;
     double stormRate = 5000;
+    // A step whose reply p99 goes beyond this ends the rate list (0: every rate is tried): past
+    // saturation each further step only piles up a backlog the server must work off.
+    double giveUpMs = 0;
     // Client addresses 127.0.0.2 onwards: enough that no address goes beyond the hub's burst
     // of negotiations per address (100) when 20,000 join at once.
     int sources = 250;
@@ -63,6 +69,18 @@ struct Settings {
     // A shell command that starts the server with PORT replaced by 0 (or a port) and prints
     // "listening on 127.0.0.1:N" to standard error; it should exec the server.
     std::string server;
+    // Or the port of a server already running, which is left running.
+    unsigned short port = 0;
+};
+
+// Processes whose memory and CPU time are measured, under one name: the hub nodes, the
+// balancer, the store. Without --watch, the one server started.
+struct Watched {
+    std::string name;
+    std::vector<pid_t> pids;
+    // With the processes they have started by the time of each reading (a database server
+    // starts one for each connection of the hubs' pools as they open them).
+    bool withChildren = false;
 };
 
 double Ms(Clock::duration d) {
@@ -98,9 +116,13 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 // What all clients share; each client's coroutines run on one of the load threads.
 struct Run {
     Settings settings;
+    std::vector<Watched> watched;
     unsigned short port = 0;
     std::atomic<int> ready{0};
     std::atomic<int> failed{0};
+    // Joins whose negotiation and upgrade both named a node, and those where the two differed.
+    std::atomic<int> named{0};
+    std::atomic<int> crossed{0};
     std::atomic<bool> stop{false};
     // Time between one client's updates; 0: send none.
     std::atomic<int> intervalUs{0};
@@ -114,6 +136,7 @@ struct Run {
 };
 
 const std::string kSeparator(1, '\x1e');
+constexpr std::string_view kServedBy = "X-Served-By";
 
 struct Connection {
     explicit Connection(asio::any_io_executor executor) : ws(executor) {}
@@ -172,12 +195,19 @@ asio::awaitable<std::unique_ptr<Connection>> Join(Run& run, int index, const cha
                               asio::redirect_error(asio::use_awaitable, ec));
     std::smatch token;
     std::string body = response.body();
-    if (ec || !std::regex_search(body, token, std::regex("\"connectionToken\":\"([0-9a-f]+)\""))) {
+    if (ec || !std::regex_search(body, token, std::regex("\"connectionToken\":\"([0-9a-f.]+)\""))) {
         co_return failure = "negotiate", nullptr;
     }
-    co_await c->ws.async_handshake("127.0.0.1", "/hub?id=" + token[1].str(),
+    websocket::response_type upgraded;
+    co_await c->ws.async_handshake(upgraded, "127.0.0.1", "/hub?id=" + token[1].str(),
                                    asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return failure = "upgrade", nullptr;
+    // A balancer that names the node it chose (X-Served-By) shows the connection token at work.
+    auto negotiatedOn = response[kServedBy];
+    if (!negotiatedOn.empty()) {
+        ++run.named;
+        if (negotiatedOn != upgraded[kServedBy]) ++run.crossed;
+    }
     c->ws.text(true);
     co_await Send(*c, R"({"protocol":"json","version":1})" + kSeparator);
     if (!co_await ReadUntil(*c, "{}")) co_return failure = "handshake", nullptr;
@@ -266,7 +296,9 @@ asio::awaitable<void> Client(Run& run, int index) {
             }
             next += std::chrono::microseconds(interval);
         }
-        timer.expires_at(next);
+        // A new rate is seen within a quarter second, however long this client's interval was:
+        // at 10,000 clients and 1,000 updates/s it is ten seconds.
+        timer.expires_at(std::min(next, Clock::now() + 250ms));
         co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     }
     co_await c->ws.async_close(websocket::close_code::normal,
@@ -289,7 +321,7 @@ asio::awaitable<void> Login(Run& run, int index) {
 }
 
 // One chat line from a client of its own, to everyone logged in.
-asio::awaitable<void> Chat(Run& run, int index, std::atomic<bool>& done) {
+asio::awaitable<void> Chat(Run& run, int index) {
     const char* failure = nullptr;
     auto c = co_await Join(run, index, failure);
     if (c) {
@@ -306,10 +338,12 @@ asio::awaitable<void> Chat(Run& run, int index, std::atomic<bool>& done) {
             beast::error_code ec;
             co_await hold.async_wait(asio::redirect_error(asio::use_awaitable, ec));
         }
+        beast::error_code ec;
+        co_await c->ws.async_close(websocket::close_code::normal,
+                                   asio::redirect_error(asio::use_awaitable, ec));
     } else {
         std::fprintf(stderr, "chat sender: %s failed\n", failure);
     }
-    done = true;
 }
 
 long RssKb(pid_t pid) {
@@ -321,17 +355,68 @@ long RssKb(pid_t pid) {
     return 0;
 }
 
-// User and system time the process has used, in milliseconds.
+// User and system time the process has used, in milliseconds (0 once it is gone).
 double CpuMs(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    auto end = text.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end + 2));
     std::string field;
     double ticks = 0;
     for (int i = 3; i <= 15 && fields >> field; ++i) {
         if (i == 14 || i == 15) ticks += std::stod(field);
     }
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void AddWithChildren(pid_t pid, std::vector<pid_t>& out) {
+    out.push_back(pid);
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                           "/children");
+    for (pid_t child = 0; children >> child;) AddWithChildren(child, out);
+}
+
+// One figure per watched group, summed over its processes.
+template <class Measure>
+std::vector<double> PerGroup(const std::vector<Watched>& watched, Measure measure) {
+    std::vector<double> values;
+    for (const auto& group : watched) {
+        std::vector<pid_t> pids;
+        for (pid_t pid : group.pids) {
+            if (group.withChildren) {
+                AddWithChildren(pid, pids);
+            } else {
+                pids.push_back(pid);
+            }
+        }
+        double sum = 0;
+        for (pid_t pid : pids) sum += static_cast<double>(measure(pid));
+        values.push_back(sum);
+    }
+    return values;
+}
+
+std::vector<double> Minus(std::vector<double> after, const std::vector<double>& before) {
+    for (std::size_t i = 0; i < after.size(); ++i) after[i] -= before[i];
+    return after;
+}
+
+double Sum(const std::vector<double>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+// " KEY_NAME=VALUE" for each group, when there is more than one.
+std::string EachGroup(const std::vector<Watched>& watched, const char* key,
+                      const std::vector<double>& values, int decimals, const char* unit = "") {
+    std::string out;
+    if (watched.size() < 2) return out;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.*f%s", decimals, values[i], unit);
+        out += " " + std::string(key) + "_" + watched[i].name + "=" + number;
+    }
+    return out;
 }
 
 // Starts the server through the shell; its standard error goes to a file.
@@ -366,6 +451,7 @@ std::vector<T> ParseList(const std::string& text) {
 
 class Bench {
 public:
+    // server: the process started, ended at the finish; 0 when the server was running already.
     Bench(Run& run, pid_t server) : run_(run), server_(server), io_(run.settings.threads) {}
 
     void Start() {
@@ -375,7 +461,7 @@ public:
     // Ends the clients and the server.
     void Finish() {
         run_.stop = true;
-        kill(server_, SIGTERM);
+        if (server_ > 0) kill(server_, SIGTERM);
         work_.reset();
         for (auto& thread : threads_) thread.join();
     }
@@ -392,7 +478,7 @@ public:
                 std::this_thread::sleep_for(1ms);
                 continue;
             }
-            asio::co_spawn(io_, Client(run_, started_++), asio::detached);
+            asio::co_spawn(Strand(), Client(run_, started_++), asio::detached);
         }
         while (run_.ready + run_.failed - base < target) std::this_thread::sleep_for(20ms);
         return std::chrono::duration<double>(Clock::now() - start).count();
@@ -400,17 +486,20 @@ public:
 
     void Idle() {
         std::this_thread::sleep_for(300ms);
-        long before = RssKb(server_);
+        auto before = PerGroup(run_.watched, RssKb);
         double seconds = Grow(run_.settings.clients);
         std::this_thread::sleep_for(1s);
-        long after = RssKb(server_);
+        auto after = PerGroup(run_.watched, RssKb);
         double fresh = FreshLogin();
         int connected = run_.ready;
+        auto each = Minus(after, before);
+        for (double& kb : each) kb /= std::max(1, connected);
         std::printf(
-            "result mode=idle clients=%d failed=%d connect_s=%.1f rss_before_kb=%ld "
-            "rss_after_kb=%ld kb_per_connection=%.2f fresh_login_ms=%.1f\n",
-            connected, run_.failed.load(), seconds, before, after,
-            connected ? static_cast<double>(after - before) / connected : 0.0, fresh);
+            "result mode=idle clients=%d failed=%d connect_s=%.1f rss_before_kb=%.0f "
+            "rss_after_kb=%.0f kb_per_connection=%.2f fresh_login_ms=%.1f named=%d "
+            "opened_elsewhere=%d%s\n",
+            connected, run_.failed.load(), seconds, Sum(before), Sum(after), Sum(each), fresh,
+            run_.named.load(), run_.crossed.load(), EachGroup(run_.watched, "kb", each, 2).c_str());
     }
 
     void Rates() {
@@ -420,19 +509,23 @@ public:
             std::this_thread::sleep_for(1s);  // the new rate settles
             run_.updateLatency.Take();
             long replies = run_.replies, skipped = run_.skipped;
-            double cpu = CpuMs(server_);
+            auto cpu = PerGroup(run_.watched, CpuMs);
             auto start = Clock::now();
             std::this_thread::sleep_for(std::chrono::duration<double>(run_.settings.seconds));
             double measured = std::chrono::duration<double>(Clock::now() - start).count();
-            double cpuShare = (CpuMs(server_) - cpu) / (measured * 1000.0);
+            auto percent = Minus(PerGroup(run_.watched, CpuMs), cpu);
+            for (double& share : percent) share /= measured * 10.0;
             auto latencies = run_.updateLatency.Take();
             std::printf(
                 "result mode=rate target=%.0f achieved=%.0f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f "
-                "skipped=%ld cpu=%.0f%%\n",
+                "skipped=%ld cpu=%.0f%%%s\n",
                 rate, static_cast<double>(run_.replies - replies) / measured,
                 Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-                latencies.empty() ? 0 : latencies.back(), run_.skipped - skipped, cpuShare * 100);
+                latencies.empty() ? 0 : latencies.back(), run_.skipped - skipped, Sum(percent),
+                EachGroup(run_.watched, "cpu", percent, 0, "%").c_str());
             std::fflush(stdout);
+            if (run_.settings.giveUpMs > 0 && Percentile(latencies, 0.99) > run_.settings.giveUpMs)
+                break;
         }
         SetRate(0);
     }
@@ -443,29 +536,30 @@ public:
             std::this_thread::sleep_for(500ms);
             // Three lines each, from senders of their own (the hub spaces one writer's lines).
             std::vector<double> all;
-            double cpuTotal = 0;
+            std::vector<double> cpuTotal(run_.watched.size());
             for (int line = 0; line < 3; ++line) {
                 run_.broadcastReceived = 0;
                 run_.broadcastLatency.Take();
-                double cpu = CpuMs(server_);
-                std::atomic<bool> done{false};
-                asio::co_spawn(io_, Chat(run_, 1000000 + size * 10 + line, done), asio::detached);
+                auto cpu = PerGroup(run_.watched, CpuMs);
+                asio::co_spawn(Strand(), Chat(run_, 1000000 + size * 10 + line), asio::detached);
                 auto deadline = Clock::now() + 20s;
                 // Every receiver, and the sender its own copy.
                 while (run_.broadcastReceived < run_.ready + 1 && Clock::now() < deadline) {
                     std::this_thread::sleep_for(5ms);
                 }
                 std::this_thread::sleep_for(100ms);
-                cpuTotal += CpuMs(server_) - cpu;
+                auto used = Minus(PerGroup(run_.watched, CpuMs), cpu);
+                for (std::size_t i = 0; i < used.size(); ++i) cpuTotal[i] += used[i] / 3;
                 auto latencies = run_.broadcastLatency.Take();
                 all.insert(all.end(), latencies.begin(), latencies.end());
             }
             std::sort(all.begin(), all.end());
             std::printf(
                 "result mode=broadcast receivers=%d delivered=%zu p50_ms=%.1f p95_ms=%.1f "
-                "max_ms=%.1f cpu_ms=%.1f\n",
+                "max_ms=%.1f cpu_ms=%.1f%s\n",
                 run_.ready.load(), all.size() / 3, Percentile(all, 0.5), Percentile(all, 0.95),
-                all.empty() ? 0 : all.back(), cpuTotal / 3);
+                all.empty() ? 0 : all.back(), Sum(cpuTotal),
+                EachGroup(run_.watched, "cpu_ms", cpuTotal, 1).c_str());
             std::fflush(stdout);
         }
     }
@@ -476,7 +570,7 @@ public:
         std::this_thread::sleep_for(2s);
         auto calm = run_.updateLatency.Take();
         for (int i = 0; i < run_.settings.stormLogins; ++i) {
-            asio::co_spawn(io_, Login(run_, 2000000 + i), asio::detached);
+            asio::co_spawn(Strand(), Login(run_, 2000000 + i), asio::detached);
         }
         auto start = Clock::now();
         std::vector<double> logins;
@@ -500,13 +594,17 @@ public:
     }
 
 private:
+    // One per client: its reader and its sender share the connection, and run on two load
+    // threads otherwise.
+    asio::strand<asio::io_context::executor_type> Strand() { return asio::make_strand(io_); }
+
     void SetRate(double rate) {
         run_.intervalUs = rate > 0 ? static_cast<int>(1e6 * run_.ready / rate) : 0;
     }
 
     double FreshLogin() {
         auto before = run_.loginLatency.Take();
-        asio::co_spawn(io_, Login(run_, 3000000), asio::detached);
+        asio::co_spawn(Strand(), Login(run_, 3000000), asio::detached);
         for (int i = 0; i < 500; ++i) {
             std::this_thread::sleep_for(10ms);
             auto done = run_.loginLatency.Take();
@@ -530,8 +628,17 @@ int main(int argc, char** argv) {
     Run run;
     std::string rates = "1000", sizes = "1000";
     CLI::App app{"hub_load: clients log in to a hub server and load it."};
-    app.add_option("--server", run.settings.server, "Shell command starting the server")
-        ->required();
+    std::vector<std::string> watch, watchTrees;
+    auto* server =
+        app.add_option("--server", run.settings.server, "Shell command starting the server");
+    app.add_option("--port", run.settings.port, "Or the port of a server running on 127.0.0.1")
+        ->excludes(server);
+    app.add_option("--watch", watch,
+                   "NAME=PID[,PID...]: processes measured together (repeatable; default: the "
+                   "server started)");
+    app.add_option("--watch-tree", watchTrees,
+                   "NAME=PID[,PID...]: processes measured together with their children "
+                   "(repeatable)");
     app.add_option("--mode", run.settings.mode, "idle, rates, broadcast or storm")
         ->check(CLI::IsMember({"idle", "rates", "broadcast", "storm"}))
         ->capture_default_str();
@@ -539,6 +646,9 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", run.settings.seconds, "Measured time per rate")
         ->capture_default_str();
     app.add_option("--rates", rates, "Updates per second to step through, comma separated")
+        ->capture_default_str();
+    app.add_option("--give-up-ms", run.settings.giveUpMs,
+                   "End the rate list after a step with a reply p99 beyond this (0: never)")
         ->capture_default_str();
     app.add_option("--broadcast-sizes", sizes, "Receivers of each chat line, comma separated")
         ->capture_default_str();
@@ -552,6 +662,21 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     run.settings.rates = ParseList<double>(rates);
     run.settings.broadcastSizes = ParseList<int>(sizes);
+    if (run.settings.server.empty() && run.settings.port == 0) {
+        std::fprintf(stderr, "--server or --port is needed\n");
+        return 2;
+    }
+    for (const auto* list : {&watch, &watchTrees}) {
+        for (const auto& item : *list) {
+            auto equals = item.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                std::fprintf(stderr, "--watch %s: NAME=PID[,PID...] expected\n", item.c_str());
+                return 2;
+            }
+            run.watched.push_back({item.substr(0, equals),
+                                   ParseList<pid_t>(item.substr(equals + 1)), list == &watchTrees});
+        }
+    }
 
     // Every client holds a descriptor here.
     rlimit limit{};
@@ -567,21 +692,29 @@ int main(int argc, char** argv) {
 
     auto log =
         std::filesystem::temp_directory_path() / ("hub-load-" + std::to_string(getpid()) + ".log");
-    pid_t server = StartServer(run.settings, log, run.port);
-    if (run.port == 0) {
-        std::fprintf(stderr, "the server did not start (see %s)\n", log.c_str());
-        kill(server, SIGTERM);
-        return 1;
+    pid_t started = 0;
+    if (run.settings.port != 0) {
+        run.port = run.settings.port;
+    } else {
+        started = StartServer(run.settings, log, run.port);
+        if (run.port == 0) {
+            std::fprintf(stderr, "the server did not start (see %s)\n", log.c_str());
+            kill(started, SIGTERM);
+            return 1;
+        }
     }
-    Bench bench(run, server);
+    if (run.watched.empty()) run.watched.push_back({"server", {started}});
+    Bench bench(run, started);
     bench.Start();
     if (run.settings.mode == "idle") bench.Idle();
     if (run.settings.mode == "rates") bench.Rates();
     if (run.settings.mode == "broadcast") bench.Broadcasts();
     if (run.settings.mode == "storm") bench.Storm();
     bench.Finish();
-    waitpid(server, nullptr, 0);
-    std::filesystem::remove(log);
+    if (started > 0) {
+        waitpid(started, nullptr, 0);
+        std::filesystem::remove(log);
+    }
     if (run.failed) std::fprintf(stderr, "%d clients failed\n", run.failed.load());
     return run.failed ? 1 : 0;
 }
