@@ -89,8 +89,14 @@ asio::awaitable<void> WebSocketSession<Stream>::ReadLoop() {
     beast::flat_buffer buffer;
     for (;;) {
         beast::error_code ec;
+        // Most connections wait long between messages, and a read in flight holds the room it
+        // was given: one byte's while waiting, then the rest of the message at full size.
         std::size_t size =
-            co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
+            co_await ws_.async_read_some(buffer, 1, asio::redirect_error(asio::use_awaitable, ec));
+        while (!ec && !ws_.is_message_done()) {
+            size += co_await ws_.async_read_some(buffer, 0,
+                                                 asio::redirect_error(asio::use_awaitable, ec));
+        }
         if (ec) {
             if (ended_) co_return;  // dropped; the reason is logged
             if (ec == websocket::error::closed) {

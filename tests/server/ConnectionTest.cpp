@@ -120,6 +120,25 @@ TEST_F(ConnectionTest, HandshakeAndRecordsMayShareAFrame) {
     EXPECT_EQ(client->Expect("ErrorAuthorization"), Json::array({0}));
 }
 
+TEST_F(ConnectionTest, AMessageInManyFramesIsReadWhole) {
+    auto client = Connect();
+    auto login = [](const std::string& password) {
+        return CompactText(
+                   Json{{"type", 1},
+                        {"target", "Authorization"},
+                        {"arguments", Json::array({Json{{"Mail", ""}, {"Password", password}}})}}) +
+               kSeparator;
+    };
+    client->SendFragmented(login("x"), 5);
+    EXPECT_EQ(client->Expect("ErrorAuthorization"), Json::array({0}));
+    // Longer than one read from the socket, in frames that do not fall on its reads.
+    client->SendFragmented(login(std::string(5000, 'p')), 1000);
+    EXPECT_EQ(client->Expect("ErrorAuthorization"), Json::array({0}));
+    client->SendFragmented(login("y") + login("z"), 7);
+    EXPECT_EQ(client->Expect("ErrorAuthorization"), Json::array({0}));
+    EXPECT_EQ(client->Expect("ErrorAuthorization"), Json::array({0}));
+}
+
 TEST_F(ConnectionTest, MalformedRecordsCloseWithTheProtocolsCloseMessage) {
     for (const std::string& record :
          std::vector<std::string>{R"({"type":1,"target":"Authorization","arguments":[)",

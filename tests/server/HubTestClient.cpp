@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -138,6 +139,17 @@ void HubTestClient::SendText(const std::string& text) {
     });
     impl_->io.restart();
     while (!done) impl_->io.run_one();
+}
+
+void HubTestClient::SendFragmented(const std::string& text, std::size_t frameSize) {
+    for (std::size_t at = 0; at < text.size(); at += frameSize) {
+        bool done = false;
+        std::size_t size = std::min(frameSize, text.size() - at);
+        impl_->ws.async_write_some(at + size == text.size(), asio::buffer(text.data() + at, size),
+                                   [&](beast::error_code, std::size_t) { done = true; });
+        impl_->io.restart();
+        while (!done) impl_->io.run_one();
+    }
 }
 
 void HubTestClient::Send(const std::string& target, Json arguments) {

@@ -44,6 +44,8 @@ public:
 
     // One WebSocket text message, exactly these bytes.
     void SendText(const std::string& text);
+    // The same as one WebSocket text message cut into frames of at most frameSize bytes.
+    void SendFragmented(const std::string& text, std::size_t frameSize);
     // An invocation without result of a hub method.
     void Send(const std::string& target, Json arguments);
 
