@@ -87,11 +87,12 @@ def main():
         for i in range(args.runs):
             print(f"{name}: run {i + 1} of {args.runs}", file=sys.stderr, flush=True)
             runs.append(one_run(args, server))
+            # A run's stores hold a user per client: gone before the next, or runs fill the disk.
+            for data in glob.glob(args.work + "/hub-data-*"):
+                shutil.rmtree(data, ignore_errors=True)
         keys = set().union(*runs)
         medians[name] = {k: statistics.median(r[k] for r in runs if k in r) for k in keys}
         print(f"{name}: {medians[name]}", file=sys.stderr, flush=True)
-    for data in glob.glob(args.work + "/hub-data-*"):
-        shutil.rmtree(data, ignore_errors=True)
     print_table(medians, args.runs)
 
 
